@@ -1,0 +1,92 @@
+-- Nodrel database: six tables, columns in the order the program's INSERT statements rely on.
+-- Safe to run on an existing database: it creates only what is missing.
+
+CREATE TABLE IF NOT EXISTS ordenes (
+    id INT NOT NULL AUTO_INCREMENT,
+    norden INT NOT NULL DEFAULT 0,
+    apellido VARCHAR(255) NOT NULL DEFAULT '',
+    domicilio VARCHAR(255) NOT NULL DEFAULT '',
+    localidad VARCHAR(255) NOT NULL DEFAULT '',
+    telefono VARCHAR(255) NOT NULL DEFAULT '',
+    marca VARCHAR(255) NOT NULL DEFAULT '',
+    tipomaquina VARCHAR(255) NOT NULL DEFAULT '',
+    n_maquina VARCHAR(255) NOT NULL DEFAULT '',
+    n_suplemento VARCHAR(255) NOT NULL DEFAULT '',
+    reparacion TEXT,
+    observaciones TEXT,
+    fecharecepcion DATE,
+    fechaentrega DATE,
+    fecharetiro DATE,
+    tapa TINYINT NOT NULL DEFAULT 0,
+    base TINYINT NOT NULL DEFAULT 0,
+    brazo TINYINT NOT NULL DEFAULT 0,
+    bobina TINYINT NOT NULL DEFAULT 0,
+    mueble TINYINT NOT NULL DEFAULT 0,
+    disco TINYINT NOT NULL DEFAULT 0,
+    lampara TINYINT NOT NULL DEFAULT 0,
+    reostato TINYINT NOT NULL DEFAULT 0,
+    prensatela TINYINT NOT NULL DEFAULT 0,
+    carretelillos TINYINT NOT NULL DEFAULT 0,
+    funda TINYINT NOT NULL DEFAULT 0,
+    chapa TINYINT NOT NULL DEFAULT 0,
+    precio DECIMAL(12,2) NOT NULL DEFAULT 0,
+    estado VARCHAR(20) NOT NULL DEFAULT '',
+    prioridad VARCHAR(20) NOT NULL DEFAULT '',
+    PRIMARY KEY (id),
+    KEY ordenes_norden (norden),
+    KEY ordenes_apellido (apellido),
+    KEY ordenes_estado (estado),
+    KEY ordenes_fecharecepcion (fecharecepcion)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS reparaciones (
+    id INT NOT NULL AUTO_INCREMENT,
+    norden INT NOT NULL DEFAULT 0,
+    fecha DATE,
+    precio DECIMAL(12,2) NOT NULL DEFAULT 0,
+    mano_obra DECIMAL(12,2) NOT NULL DEFAULT 0,
+    estado VARCHAR(20) NOT NULL DEFAULT '',
+    PRIMARY KEY (id),
+    KEY reparaciones_norden (norden),
+    KEY reparaciones_fecha (fecha)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS articulos (
+    id INT NOT NULL AUTO_INCREMENT,
+    codigo BIGINT NOT NULL DEFAULT 0,
+    nombre VARCHAR(255) NOT NULL DEFAULT '',
+    preciocto DECIMAL(12,2) NOT NULL DEFAULT 0,
+    preciovta DECIMAL(12,2) NOT NULL DEFAULT 0,
+    stock INT NOT NULL DEFAULT 0,
+    stockmin INT NOT NULL DEFAULT 0,
+    PRIMARY KEY (id),
+    KEY articulos_codigo (codigo),
+    KEY articulos_nombre (nombre)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS ventas (
+    id INT NOT NULL AUTO_INCREMENT,
+    fecha DATE,
+    importe DECIMAL(12,2) NOT NULL DEFAULT 0,
+    PRIMARY KEY (id),
+    KEY ventas_fecha (fecha)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS ventaxarticulo (
+    id INT NOT NULL AUTO_INCREMENT,
+    id_venta INT NOT NULL DEFAULT 0,
+    id_articulo INT NOT NULL DEFAULT 0,
+    cantidad INT NOT NULL DEFAULT 0,
+    PRIMARY KEY (id),
+    KEY ventaxarticulo_venta (id_venta),
+    KEY ventaxarticulo_articulo (id_articulo)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+CREATE TABLE IF NOT EXISTS usuarios (
+    id INT NOT NULL AUTO_INCREMENT,
+    nombre VARCHAR(255) NOT NULL DEFAULT '',
+    pass VARCHAR(255) NOT NULL DEFAULT '',
+    tipo VARCHAR(50),
+    PRIMARY KEY (id),
+    KEY usuarios_nombre (nombre)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds Nodrel in build/ (after installing what the machine lacks).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"

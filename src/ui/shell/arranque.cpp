@@ -1,0 +1,60 @@
+#include "ui/shell/arranque.h"
+
+#include "data/module1.h"
+#include "data/senalesterminacion.h"
+#include "recursos.h"
+#include "ui/common/mensajes.h"
+
+#include <QApplication>
+#include <QLabel>
+
+Arranque::Arranque() = default;
+
+Arranque::~Arranque()
+{
+    terminar();
+}
+
+bool Arranque::iniciar()
+{
+    inicializarRecursos();
+    m_instancia = std::make_unique<InstanciaUnica>(Ajustes::carpetaDatos());
+    if (!m_instancia->tomar()) {
+        Mensajes::informacion(QStringLiteral("Nodrel ya está abierto en esta cuenta."));
+        return false;
+    }
+    m_ajustes = Ajustes::cargar();
+    AjustesBaseDatos parametros = m_ajustes.baseDatos;
+    if (parametros.modo == AjustesBaseDatos::Modo::Privado) {
+        m_servidor = std::make_unique<ServidorPrivado>(Ajustes::carpetaDatos() +
+                                                       QStringLiteral("/servidor"));
+        if (!m_servidor->iniciar()) {
+            Mensajes::informacion(QStringLiteral("No se pudo iniciar la base de datos de Nodrel.\n\n") +
+                                  m_servidor->ultimoError());
+            return false;
+        }
+        parametros.socket = m_servidor->socket();
+        parametros.usuario = QStringLiteral("root");
+        parametros.clave.clear();
+        parametros.base = QStringLiteral("nodrex");
+    }
+    Module1::configurar(parametros);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [this] { terminar(); });
+    auto *senales = new SenalesTerminacion(qApp);
+    QObject::connect(senales, &SenalesTerminacion::terminacionPedida, qApp, &QCoreApplication::quit);
+
+    if (!Module1::abrir_conexion())
+        return false;
+    auto *ventana = new QLabel(QStringLiteral("Nodrel"));
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+    ventana->resize(800, 600);
+    ventana->show();
+    return true;
+}
+
+void Arranque::terminar()
+{
+    Module1::conexion().Cerrar();
+    if (m_servidor)
+        m_servidor->detener();
+}
