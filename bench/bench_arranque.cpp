@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <csignal>
@@ -70,9 +72,11 @@ double solo(const QString &plantilla, const QString &raiz, bool nuevo)
     QElapsedTimer t;
     t.start();
     if (nuevo) {
-        QProcess::execute(QStandardPaths::findExecutable("mariadb-install-db"),
-                          {"--defaults-file=" + cnf, "--auth-root-authentication-method=normal",
-                           "--skip-test-db"});
+        QProcess instalar;
+        instalar.start(QStandardPaths::findExecutable("mariadb-install-db"),
+                       {"--defaults-file=" + cnf, "--auth-root-authentication-method=normal",
+                        "--skip-test-db"});
+        instalar.waitForFinished(-1);
     }
     qint64 pid = 0;
     QProcess p;
@@ -80,10 +84,20 @@ double solo(const QString &plantilla, const QString &raiz, bool nuevo)
     p.setArguments({"--defaults-file=" + cnf});
     p.setStandardErrorFile(QProcess::nullDevice());
     p.startDetached(&pid);
-    while (!responde(socket))
-        QThread::usleep(500);
-    const double ms = t.nsecsElapsed() / 1e6;
-    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    // Ready means a client gets in, as for Nodrel's own connection.
+    double ms = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", "solo");
+        db.setHostName("localhost");
+        db.setUserName("root");
+        db.setConnectOptions("UNIX_SOCKET=" + socket);
+        while (!responde(socket) || !db.open())
+            QThread::usleep(500);
+        ms = t.nsecsElapsed() / 1e6;
+        QSqlQuery(db).exec("SHUTDOWN");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("solo");
     while (::kill(static_cast<pid_t>(pid), 0) == 0)
         QThread::msleep(10);
     return ms;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui/common/itemimpresion.h"
+#include "ui/common/salidaimpresion.h"
+
+#include <QList>
+
+#include <memory>
+
+struct AjustesImpresion;
+
+// The one text printer that every document goes through. A document is lines of texts at
+// character columns: it sets the font, prints its lines and ends; pages follow by themselves.
+//
+//   impresora().setFuente("VERDANA");
+//   impresora().setTamano(12);
+//   impresora().imprimir({ItemImpresion::tab(4), ItemImpresion::texto("Repuestos Vendidos")});
+//   impresora().finDocumento();
+//
+// A column is the average character width of the font in force; column 1 is the left margin.
+class Impresora {
+public:
+    Impresora();
+    ~Impresora();
+    Impresora(const Impresora &) = delete;
+    Impresora &operator=(const Impresora &) = delete;
+
+    // Chooses where documents go from now on; a document half printed on the old back end is
+    // dropped. Null returns to the default that the settings choose.
+    void instalarSalida(std::unique_ptr<SalidaImpresion> salida);
+
+    // The default back end: PDF files when the settings ask for them or when the machine has
+    // no printer (then telling, after each document, where it went), else the printer.
+    static std::unique_ptr<SalidaImpresion> salidaPorDefecto(const AjustesImpresion &ajustes,
+                                                             bool hayImpresora);
+
+    // The font for the texts printed after it. The name as the document gives it; where the
+    // font is not installed, a close one stands in (see familiaDisponible()).
+    void setFuente(const QString &nombre);
+    void setTamano(double puntos);
+    FuenteImpresion fuente() const { return m_fuente; }
+
+    // Prints the items on the current line and ends it, unless continua: then the next call
+    // goes on on the same line. A call with only the empty text (or no items) prints an
+    // empty line.
+    void imprimir(const QList<ItemImpresion> &items, bool continua = false);
+
+    // Ends the document (and a line left open by continua) and sends it. When that fails the
+    // error message is shown and false returned; the printer is ready for the next document.
+    bool finDocumento();
+
+    // Drops the document begun, without sending it.
+    void descartarDocumento();
+
+private:
+    SalidaImpresion &salida();
+    void irAColumna(int columna);
+
+    std::unique_ptr<SalidaImpresion> m_salida;
+    FuenteImpresion m_fuente;
+    double m_posicion = 0;  // from the left margin, in the back end's unit
+    bool m_enLinea = false; // something was printed on the current line, or it was continued
+};
+
+Impresora &impresora();

@@ -1,0 +1,373 @@
+#include "data/ajustes.h"
+#include "ui/common/impresora.h"
+#include "ui/common/mensajes.h"
+#include "ui/common/salidagrabada.h"
+#include "ui/common/salidaimpresora.h"
+#include "ui/common/salidapdf.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using I = ItemImpresion;
+
+namespace {
+
+QVariant nulo(QMetaType::Type tipo)
+{
+    return QVariant(QMetaType(tipo));
+}
+
+// The text of a PDF, laid out roughly as on the page; pages are split by form feeds.
+QString textoPdf(const QString &archivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int paginasPdf(const QString &archivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {archivo});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return -1;
+    const auto m =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// True when the texts appear in the haystack one after another, in that order.
+bool enOrden(const QString &texto, const QStringList &partes, QString *falta)
+{
+    qsizetype desde = 0;
+    for (const QString &parte : partes) {
+        const qsizetype donde = texto.indexOf(parte, desde);
+        if (donde < 0) {
+            *falta = parte;
+            return false;
+        }
+        desde = donde + parte.size();
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_Impresora : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void valor_data();
+    void valor();
+    void documentoComoTexto();
+    void lineaContinuadaAlFinalYDocumentosSeparados();
+    void pdfConLosTextosEnOrden();
+    void documentoLargoSigueEnOtraPagina();
+    void carpetaImposibleMuestraElError();
+    void descartarNoDejaArchivo();
+    void salidaPorDefecto_data();
+    void salidaPorDefecto();
+    void sinImpresoraDiceDondeQuedo();
+
+private:
+    QTemporaryDir m_dir;
+    SalidaGrabada *m_grabada = nullptr;
+    QList<Mensajes::Mostrado> m_mensajes;
+};
+
+void tst_Impresora::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Nothing here may fall back on the person's own settings file.
+    qputenv("NODREL_SETTINGS", QFile::encodeName(m_dir.filePath(QStringLiteral("nodrel.ini"))));
+}
+
+void tst_Impresora::init()
+{
+    m_mensajes.clear();
+    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
+        m_mensajes << m;
+        return true;
+    });
+    m_grabada = SalidaGrabada::instalar();
+    impresora().setFuente(QStringLiteral("VERDANA"));
+    impresora().setTamano(10);
+}
+
+void tst_Impresora::cleanup()
+{
+    SalidaGrabada::instalar();
+    Mensajes::instalarRespondedor({});
+}
+
+void tst_Impresora::valor_data()
+{
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("impreso");
+    QTest::newRow("entero") << QVariant(42) << " 42 ";
+    QTest::newRow("cero") << QVariant(0) << " 0 ";
+    QTest::newRow("negativo sin blanco delante") << QVariant(-7) << "-7 ";
+    QTest::newRow("entero largo") << QVariant(qlonglong(12345678901234567))
+                                  << " 12345678901234567 ";
+    QTest::newRow("decimal con punto") << QVariant(12.5) << " 12.5 ";
+    QTest::newRow("decimal entero") << QVariant(150.0) << " 150 ";
+    QTest::newRow("decimal negativo") << QVariant(-3.25) << "-3.25 ";
+    QTest::newRow("suma inexacta") << QVariant(0.1 + 0.2) << " 0.3 ";
+    QTest::newRow("texto") << QVariant(QStringLiteral("Aguja 130/705")) << "Aguja 130/705";
+    QTest::newRow("texto con blancos") << QVariant(QStringLiteral(" 12 ")) << " 12 ";
+    QTest::newRow("texto vacío") << QVariant(QStringLiteral("")) << "";
+    QTest::newRow("fecha") << QVariant(QDate(2004, 11, 5)) << "2004-11-05";
+    QTest::newRow("null entero") << nulo(QMetaType::Int) << "Null";
+    QTest::newRow("null decimal") << nulo(QMetaType::Double) << "Null";
+    QTest::newRow("null texto") << nulo(QMetaType::QString) << "Null";
+    QTest::newRow("null fecha") << nulo(QMetaType::QDate) << "Null";
+}
+
+void tst_Impresora::valor()
+{
+    QFETCH(QVariant, valor);
+    QFETCH(QString, impreso);
+    QCOMPARE(ItemImpresion::valor(valor), ItemImpresion::texto(impreso));
+}
+
+void tst_Impresora::documentoComoTexto()
+{
+    Impresora &imp = impresora();
+    imp.setTamano(12);
+    imp.imprimir({I::texto(QString())});
+    imp.imprimir({I::tab(10), I::texto(QStringLiteral("Caja Diaria  ")),
+                  I::texto(QStringLiteral("5-11-2004"))});
+    imp.setTamano(10);
+    // A name that runs past column 25 sends the next value to column 25 of the next line.
+    imp.imprimir({I::tab(3), I::valor(nulo(QMetaType::Int)), I::tab(15),
+                  I::valor(QStringLiteral("Aguja 130/705")), I::tab(25), I::valor(7)});
+    // Continued across calls; the second tab is past column 7 and starts a new line.
+    imp.imprimir(
+        {I::tab(7), I::texto(QStringLiteral("Apellido:")), I::texto(QStringLiteral("Pérez"))},
+        true);
+    imp.imprimir(
+        {I::tab(7), I::texto(QStringLiteral("Maquina N°:")), I::texto(QStringLiteral("A-1"))});
+    // Continued, then closed by the empty text: no empty line follows.
+    imp.imprimir(
+        {I::tab(7), I::texto(QStringLiteral("Direccion:")), I::texto(QStringLiteral("Mitre 12"))},
+        true);
+    imp.imprimir({I::texto(QString())});
+    // A text ending exactly on the column is not past it.
+    imp.imprimir(
+        {I::tab(4), I::texto(QStringLiteral("abc")), I::tab(7), I::texto(QStringLiteral("x"))});
+    // Sizes change within a line: the line keeps the size of its first text.
+    imp.imprimir({I::texto(QStringLiteral("Total:")), I::valor(-3.5), I::valor(12.5)}, true);
+    imp.setTamano(14);
+    imp.imprimir({I::texto(QStringLiteral("fin"))});
+    imp.imprimir({});
+    QVERIFY(imp.finDocumento());
+
+    const QStringList esperado = {
+        u"[12]"_qs,
+        u"[12]          Caja Diaria  5-11-2004"_qs,
+        u"[10]   Null        Aguja 130/705"_qs,
+        u"[10]                          7 "_qs,
+        u"[10]       Apellido:Pérez"_qs,
+        u"[10]       Maquina N°:A-1"_qs,
+        u"[10]       Direccion:Mitre 12"_qs,
+        u"[10]    abcx"_qs,
+        u"[10] Total:-3.5  12.5 fin"_qs,
+        u"[14]"_qs,
+    };
+    const QList<DocumentoGrabado> docs = m_grabada->documentos();
+    QCOMPARE(docs.size(), 1);
+    QCOMPARE(docs.first().comoTexto(), esperado.join(u'\n'));
+    QCOMPARE(docs.first().lineas.first().fuente, u"VERDANA"_qs);
+    QVERIFY(m_mensajes.isEmpty());
+}
+
+void tst_Impresora::lineaContinuadaAlFinalYDocumentosSeparados()
+{
+    Impresora &imp = impresora();
+    imp.imprimir({I::texto(QStringLiteral("A"))});
+    QVERIFY(imp.finDocumento());
+    imp.setTamano(12);
+    // The last line is left continued; ending the document still prints it.
+    imp.imprimir({I::tab(25), I::valor(nulo(QMetaType::Double)), I::tab(45),
+                  I::valor(nulo(QMetaType::Double))},
+                 true);
+    QVERIFY(imp.finDocumento());
+    // Ending with nothing printed sends no document.
+    QVERIFY(imp.finDocumento());
+
+    const QList<DocumentoGrabado> docs = m_grabada->documentos();
+    QCOMPARE(docs.size(), 2);
+    QCOMPARE(docs[0].comoTexto(), u"[10] A"_qs);
+    QCOMPARE(docs[1].comoTexto(), u"[12]                         Null                Null"_qs);
+}
+
+void tst_Impresora::pdfConLosTextosEnOrden()
+{
+    const QString carpeta = m_dir.filePath(QStringLiteral("pdf-orden"));
+    auto *pdf = new SalidaPdf(carpeta);
+    impresora().instalarSalida(std::unique_ptr<SalidaImpresion>(pdf));
+    Impresora &imp = impresora();
+    imp.setTamano(12);
+    imp.imprimir({I::tab(10), I::texto(QStringLiteral("Articulos por debajo del Stock mínimo"))});
+    imp.imprimir({I::texto(QString())});
+    imp.setTamano(10);
+    imp.imprimir({I::tab(3), I::valor(QStringLiteral("C-17")), I::tab(15),
+                  I::valor(QStringLiteral("Lanzadera")), I::tab(40), I::valor(3)});
+    imp.imprimir({I::tab(3), I::valor(QStringLiteral("C-18")), I::tab(15),
+                  I::valor(QStringLiteral("Correa")), I::tab(40), I::valor(nulo(QMetaType::Int))});
+    QVERIFY(imp.finDocumento());
+    QVERIFY(m_mensajes.isEmpty());
+
+    const QString archivo = pdf->ultimoArchivo();
+    QVERIFY(archivo.startsWith(carpeta));
+    QVERIFY2(QFileInfo(archivo).fileName().contains(QRegularExpression(
+                 QStringLiteral("^nodrel-\\d{4}-\\d{2}-\\d{2}-\\d{6}-\\d+\\.pdf$"))),
+             qPrintable(archivo));
+    const QString texto = textoPdf(archivo);
+    QString falta;
+    QVERIFY2(enOrden(texto,
+                     {u"Articulos por debajo del Stock mínimo"_qs, u"C-17"_qs, u"Lanzadera"_qs,
+                      u"3"_qs, u"C-18"_qs, u"Correa"_qs, u"Null"_qs},
+                     &falta),
+             qPrintable(falta + u" no está en:\n"_qs + texto));
+    // The three values of a row share one line.
+    QVERIFY2(texto.contains(QRegularExpression(QStringLiteral("C-18\\s+Correa\\s+Null"))),
+             qPrintable(texto));
+
+    // A second document gets a file of its own.
+    imp.imprimir({I::texto(QStringLiteral("otro"))});
+    QVERIFY(imp.finDocumento());
+    QVERIFY(pdf->ultimoArchivo() != archivo);
+    QCOMPARE(QDir(carpeta).entryList(QDir::Files).size(), 2);
+}
+
+void tst_Impresora::documentoLargoSigueEnOtraPagina()
+{
+    auto *pdf = new SalidaPdf(m_dir.filePath(QStringLiteral("pdf-largo")));
+    impresora().instalarSalida(std::unique_ptr<SalidaImpresion>(pdf));
+    QStringList lineas;
+    for (int i = 1; i <= 200; ++i) {
+        lineas << QStringLiteral("Renglón %1.").arg(i);
+        impresora().imprimir({I::tab(4), I::texto(lineas.last())});
+    }
+    QVERIFY(impresora().finDocumento());
+
+    const int paginas = paginasPdf(pdf->ultimoArchivo());
+    QVERIFY2(paginas >= 2, qPrintable(QString::number(paginas)));
+    const QString texto = textoPdf(pdf->ultimoArchivo());
+    QString falta;
+    QVERIFY2(enOrden(texto, lineas, &falta), qPrintable(falta));
+    // Page one starts with the first line and the last page ends with the last.
+    const QStringList porPagina = texto.split(u'\f', Qt::SkipEmptyParts);
+    QVERIFY(porPagina.size() >= 2);
+    QVERIFY(porPagina.first().contains(u"Renglón 1."_qs));
+    QVERIFY(!porPagina.first().contains(u"Renglón 200."_qs));
+}
+
+void tst_Impresora::carpetaImposibleMuestraElError()
+{
+    // A folder inside a plain file can never be made.
+    QFile archivo(m_dir.filePath(QStringLiteral("no-es-carpeta")));
+    QVERIFY(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+    impresora().instalarSalida(
+        std::make_unique<SalidaPdf>(m_dir.filePath(QStringLiteral("no-es-carpeta/pdf"))));
+    impresora().imprimir({I::texto(QStringLiteral("Orden 12"))});
+    QVERIFY(!impresora().finDocumento());
+    QCOMPARE(m_mensajes.size(), 1);
+    QCOMPARE(m_mensajes.first().tipo, Mensajes::Tipo::Error);
+    QVERIFY2(m_mensajes.first().texto.contains(u"482"_qs), qPrintable(m_mensajes.first().texto));
+    QVERIFY2(m_mensajes.first().texto.contains(u"no-es-carpeta"_qs),
+             qPrintable(m_mensajes.first().texto));
+
+    // The printer is ready for the next document.
+    m_mensajes.clear();
+    auto *bien = new SalidaPdf(m_dir.filePath(QStringLiteral("pdf-bien")));
+    impresora().instalarSalida(std::unique_ptr<SalidaImpresion>(bien));
+    impresora().imprimir({I::texto(QStringLiteral("Orden 13"))});
+    QVERIFY(impresora().finDocumento());
+    QVERIFY(m_mensajes.isEmpty());
+    QVERIFY(textoPdf(bien->ultimoArchivo()).contains(u"Orden 13"_qs));
+}
+
+void tst_Impresora::descartarNoDejaArchivo()
+{
+    const QString carpeta = m_dir.filePath(QStringLiteral("pdf-descartado"));
+    impresora().instalarSalida(std::make_unique<SalidaPdf>(carpeta));
+    impresora().imprimir({I::texto(QStringLiteral("a medias"))}, true);
+    impresora().descartarDocumento();
+    QVERIFY(QDir(carpeta).entryList(QDir::Files).isEmpty());
+
+    // Nothing of the dropped document leaks into the next one.
+    m_grabada = SalidaGrabada::instalar();
+    impresora().imprimir({I::texto(QStringLiteral("a medias"))}, true);
+    impresora().descartarDocumento();
+    impresora().imprimir({I::texto(QStringLiteral("entero"))});
+    QVERIFY(impresora().finDocumento());
+    QCOMPARE(m_grabada->documentos().size(), 1);
+    QCOMPARE(m_grabada->documentos().first().comoTexto(), u"[10] entero"_qs);
+}
+
+void tst_Impresora::salidaPorDefecto_data()
+{
+    QTest::addColumn<bool>("siemprePdf");
+    QTest::addColumn<bool>("hayImpresora");
+    QTest::addColumn<bool>("esPdf");
+    QTest::addColumn<bool>("avisa");
+    QTest::newRow("impresora") << false << true << false << false;
+    QTest::newRow("sin impresora") << false << false << true << true;
+    QTest::newRow("pdf pedido") << true << true << true << false;
+    QTest::newRow("pdf pedido sin impresora") << true << false << true << false;
+}
+
+void tst_Impresora::salidaPorDefecto()
+{
+    QFETCH(bool, siemprePdf);
+    QFETCH(bool, hayImpresora);
+    QFETCH(bool, esPdf);
+    QFETCH(bool, avisa);
+    AjustesImpresion ajustes;
+    ajustes.siemprePdf = siemprePdf;
+    ajustes.carpetaPdf = m_dir.filePath(QStringLiteral("documentos"));
+    const std::unique_ptr<SalidaImpresion> salida =
+        Impresora::salidaPorDefecto(ajustes, hayImpresora);
+    const auto *pdf = dynamic_cast<const SalidaPdf *>(salida.get());
+    QCOMPARE(pdf != nullptr, esPdf);
+    QCOMPARE(dynamic_cast<const SalidaImpresora *>(salida.get()) != nullptr, !esPdf);
+    if (pdf) {
+        QCOMPARE(pdf->carpeta(), ajustes.carpetaPdf);
+        QCOMPARE(pdf->avisa(), avisa);
+    }
+}
+
+void tst_Impresora::sinImpresoraDiceDondeQuedo()
+{
+    AjustesImpresion ajustes;
+    ajustes.carpetaPdf = m_dir.filePath(QStringLiteral("sin-impresora"));
+    std::unique_ptr<SalidaImpresion> salida = Impresora::salidaPorDefecto(ajustes, false);
+    auto *pdf = static_cast<SalidaPdf *>(salida.get());
+    impresora().instalarSalida(std::move(salida));
+    impresora().imprimir({I::texto(QStringLiteral("Caja Diaria"))});
+    QVERIFY(impresora().finDocumento());
+    QVERIFY(QFileInfo::exists(pdf->ultimoArchivo()));
+    QCOMPARE(m_mensajes.size(), 1);
+    QCOMPARE(m_mensajes.first().tipo, Mensajes::Tipo::Informacion);
+    QCOMPARE(m_mensajes.first().texto,
+             u"No hay impresora instalada. El documento se guardó en: "_qs +
+                 QDir::toNativeSeparators(pdf->ultimoArchivo()));
+}
+
+QTEST_MAIN(tst_Impresora)
+#include "tst_impresora.moc"
