@@ -1,0 +1,6 @@
+#include "ui/shell/login.h"
+
+Login::Login(QWidget *padre) : QDialog(padre)
+{
+    setObjectName(kNombre);
+}
