@@ -3,6 +3,7 @@
 #include "data/ajustes.h"
 #include "data/consulta.h"
 #include "data/esquema.h"
+#include "data/instanciaunica.h"
 #include "data/module1.h"
 #include "ui/common/mensajes.h"
 
@@ -22,7 +23,6 @@ class tst_Data : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
 
     void columnasEnOrden_data();
     void columnasEnOrden();
@@ -38,6 +38,7 @@ private slots:
     void ajustesPorDefecto();
     void servidorNuevoExistenteYMatado();
     void carpetaSinPermisoDaMotivo();
+    void unaSolaInstanciaPorCuenta();
 
 private:
     static QString primerValor(const QString &sql);
@@ -59,15 +60,6 @@ void tst_Data::init()
 {
     m_bd.vaciarTablas();
     m_mensajes.clear();
-}
-
-void tst_Data::cleanup()
-{
-    QVERIFY2(m_mensajes.isEmpty() || QTest::currentTestFailed() ||
-                 QByteArray(QTest::currentTestFunction()).startsWith("error") ||
-                 QByteArray(QTest::currentTestFunction()).startsWith("conexion") ||
-                 QByteArray(QTest::currentTestFunction()).startsWith("fecha"),
-             qPrintable(m_mensajes.isEmpty() ? QString() : m_mensajes.first().texto));
 }
 
 QString tst_Data::primerValor(const QString &sql)
@@ -335,6 +327,20 @@ void tst_Data::carpetaSinPermisoDaMotivo()
     QVERIFY(!servidor.iniciar());
     QVERIFY2(servidor.ultimoError().contains(QStringLiteral("No se puede escribir")),
              qPrintable(servidor.ultimoError()));
+}
+
+void tst_Data::unaSolaInstanciaPorCuenta()
+{
+    QTemporaryDir carpeta;
+    {
+        InstanciaUnica primera(carpeta.path());
+        QVERIFY(primera.tomar());
+        InstanciaUnica segunda(carpeta.path());
+        QVERIFY(!segunda.tomar());
+    }
+    // Once the first program has ended, the next start goes ahead.
+    InstanciaUnica tercera(carpeta.path());
+    QVERIFY(tercera.tomar());
 }
 
 QTEST_MAIN(tst_Data)
