@@ -1,11 +1,65 @@
 #include "ui/shell/comandosprotegidos.h"
 
+#include "ui/common/mensajes.h"
+#include "ui/common/pantallas.h"
+#include "ui/shell/login.h"
+#include "ui/users/usuarios.h"
+
 namespace ComandosProtegidos {
+namespace {
 
-void buscarOrdenDeTrabajo(QWidget *) {}
+// Shows the login and waits for it. However the window closes, Login::grupo then holds the
+// group to apply.
+void pedirLogin(QWidget *menu)
+{
+    Login dlg(menu);
+    dlg.exec();
+}
 
-void stockDeRepuestos(QWidget *) {}
+bool esAdministrador()
+{
+    return Login::grupo == QStringLiteral("Admin");
+}
 
-void administracionDeUsuarios(QWidget *) {}
+void negarAcceso(QWidget *menu)
+{
+    Mensajes::informacion(QStringLiteral("No esta autorizado para entrar a este sector"),
+                          Mensajes::kTituloPrograma, Mensajes::Icono::Ninguno, menu);
+}
+
+} // namespace
+
+void buscarOrdenDeTrabajo(QWidget *menu)
+{
+    pedirLogin(menu);
+    // The order list opens here, with "Borrar Orden" as muestraBorrarOrden() says.
+}
+
+bool muestraBorrarOrden()
+{
+    return esAdministrador();
+}
+
+void stockDeRepuestos(QWidget *menu)
+{
+    pedirLogin(menu);
+    if (!esAdministrador()) {
+        negarAcceso(menu);
+        return;
+    }
+    // The parts catalogue opens here.
+}
+
+void administracionDeUsuarios(QWidget *menu)
+{
+    pedirLogin(menu);
+    if (!esAdministrador()) {
+        negarAcceso(menu);
+        return;
+    }
+    auto *usuarios = Pantallas::abrir<Usuarios>();
+    Pantallas::mostrar(usuarios);
+    usuarios->actualizar();
+}
 
 } // namespace ComandosProtegidos

@@ -1,0 +1,210 @@
+#include "ui/users/usuarios.h"
+
+#include "data/claves.h"
+#include "data/consulta.h"
+#include "data/module1.h"
+#include "recursos.h"
+#include "ui/common/geometria.h"
+#include "ui/common/grilla.h"
+#include "ui/common/mensajes.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSvgRenderer>
+
+namespace {
+
+// Geometry in twips (1/1440 inch), as the form was drawn.
+constexpr int kAnchoTwips = 12000;
+constexpr int kAltoTwips = 9000;
+
+constexpr ControlGeometry kControles[] = {
+    {"Label6", 960, 2400, 3720, 255},    {"Grid1", 840, 2640, 3855, 4455},
+    {"Label7", 840, 7080, 3825, 855},    {"Command3", 2160, 7920, 1215, 375},
+    {"Label5", 6240, 2400, 3600, 1335},  {"Label1", 7320, 4080, 2040, 255},
+    {"Label2", 6960, 4440, 1440, 255},   {"Text1", 7920, 4440, 1455, 285},
+    {"Label3", 6960, 4800, 720, 255},    {"Text3", 7920, 4800, 1455, 285},
+    {"Label4", 6960, 5160, 720, 255},    {"Combo3", 7920, 5160, 1455, 315},
+    {"Command2", 7560, 5640, 1215, 375}, {"Command1", 10560, 8280, 1095, 375},
+};
+
+// Columns of Grid1. The password column holds the stored hash and is never shown.
+constexpr int kColNombre = 0;
+constexpr int kColTipo = 1;
+constexpr int kColPass = 2;
+constexpr int kColId = 3;
+constexpr int kColumnas = 4;
+constexpr int kAnchos[kColumnas] = {2500, 1700, 0, 0};
+
+// Controls without a font of their own use the forms' default font.
+QFont fuentePorDefecto()
+{
+    return fuente(QStringLiteral("MS Sans Serif"), 8.25);
+}
+
+QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QFont &f)
+{
+    auto *l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFont(f);
+    return l;
+}
+
+QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setFont(fuentePorDefecto());
+    return b;
+}
+
+} // namespace
+
+Usuarios::Usuarios(QWidget *padre) : QWidget(padre)
+{
+    setObjectName(kNombre);
+    setWindowTitle(QStringLiteral("Nodrel - Administración de Usuarios"));
+    fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
+
+    inicializarRecursos();
+    QSvgRenderer dibujo(QStringLiteral(":/img/usuarios.svg"));
+    m_fondo = QPixmap(dibujo.defaultSize());
+    m_fondo.fill(Qt::white);
+    QPainter pintor(&m_fondo);
+    dibujo.render(&pintor);
+    pintor.end();
+
+    const QFont verdana = fuente(QStringLiteral("Verdana"), 8.25);
+    const QFont verdanaGrande = fuente(QStringLiteral("Verdana"), 9.75);
+
+    Label6 =
+        etiqueta(this, "Label6",
+                 QStringLiteral("Nombre") + QString(33, u' ') + QStringLiteral("Grupo"), verdana);
+    Grid1 = new Grilla(kColumnas, this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Label7 = etiqueta(this, "Label7",
+                      QStringLiteral("En esta lista estan los usuarios actuales del sistema, para "
+                                     "eliminar uno solo seleccionelo con el mouse y haga clic en "
+                                     "el boton \"ELIMINAR\""),
+                      verdana);
+    Label7->setWordWrap(true);
+    Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Command3 = boton(this, "Command3", QStringLiteral("Eliminar"));
+    Label5 = etiqueta(this, "Label5",
+                      QStringLiteral("En esta ventana podrá agregar usuarios al sistema, recuerde "
+                                     "que para cada usuario que agrega deberá seleccionar el "
+                                     "grupo al que pertenecerá. Depende de el grupo serán las "
+                                     "ventanas a las cuales el usuario tendrá acceso."),
+                      verdana);
+    Label5->setWordWrap(true);
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1 = etiqueta(this, "Label1", QStringLiteral("Usuario Nuevo"),
+                      fuente(QStringLiteral("Verdana"), 9.75, true));
+    Label2 = etiqueta(this, "Label2", QStringLiteral("Nombre"), fuentePorDefecto());
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFont(verdanaGrande);
+    Label3 = etiqueta(this, "Label3", QStringLiteral("Clave"), fuentePorDefecto());
+    Text3 = new QLineEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setFont(verdanaGrande);
+    Text3->setEchoMode(QLineEdit::Password);
+    // Every typed character shows as "*", as the shop's forms did, not as the style's dot.
+    Text3->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    Label4 = etiqueta(this, "Label4", QStringLiteral("Grupo"), fuentePorDefecto());
+    Combo3 = new QComboBox(this);
+    Combo3->setObjectName(QStringLiteral("Combo3"));
+    Combo3->setEditable(true);
+    Combo3->setInsertPolicy(QComboBox::NoInsert);
+    // The group is stored as typed; a completion could turn "adm" into "Admin" unasked.
+    Combo3->setCompleter(nullptr);
+    Combo3->setFont(verdana);
+    Combo3->addItems({QStringLiteral("Admin"), QStringLiteral("Venta"), QStringLiteral("Repar"),
+                      QStringLiteral("Otro")});
+    Command2 = boton(this, "Command2", QStringLiteral("Agregar"));
+    Command1 = boton(this, "Command1", QStringLiteral("Volver"));
+
+    colocarControles(this, kControles);
+
+    setTabOrder(Text1, Text3);
+    setTabOrder(Text3, Combo3);
+    setTabOrder(Combo3, Command2);
+    setTabOrder(Command2, Grid1);
+    setTabOrder(Grid1, Command3);
+    setTabOrder(Command3, Command1);
+    Text1->setFocus();
+
+    connect(Command2, &QPushButton::clicked, this, &Usuarios::agregar);
+    connect(Command3, &QPushButton::clicked, this, &Usuarios::eliminar);
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+
+    actualizar();
+}
+
+void Usuarios::paintEvent(QPaintEvent *)
+{
+    QPainter pintor(this);
+    pintor.drawPixmap(0, 0, m_fondo);
+}
+
+void Usuarios::actualizar()
+{
+    Grid1->setFilas(0);
+    Grid1->limpiar();
+    QSqlQuery q;
+    if (ejecutar(q, QStringLiteral("SELECT * FROM usuarios"), {})) {
+        for (int c = 0; c < kColumnas; ++c)
+            Grid1->setAnchoColumna(c, kAnchos[c]);
+        QVector<QStringList> filas;
+        while (q.next()) {
+            QStringList celdas(kColumnas);
+            celdas[kColNombre] = q.value("nombre").toString();
+            celdas[kColTipo] = q.value("tipo").toString();
+            celdas[kColPass] = q.value("pass").toString();
+            celdas[kColId] = q.value("id").toString();
+            filas << celdas;
+        }
+        Grid1->agregarFilas(filas);
+    }
+    Text1->clear();
+    Text3->clear();
+    Combo3->setCurrentIndex(-1);
+    Combo3->clearEditText();
+    Module1::idactual.clear();
+}
+
+// The screen checks nothing else, as before: empty texts and repeated names are stored as
+// typed. Only the password changes on the way: it is kept as its hash.
+void Usuarios::agregar()
+{
+    const QString hashClave = Claves::hash(Text3->text());
+    if (hashClave.isEmpty()) {
+        Mensajes::error(0, QStringLiteral("No hay memoria suficiente para proteger la clave."),
+                        this);
+        return;
+    }
+    QSqlQuery q;
+    if (!ejecutar(q, QStringLiteral("INSERT INTO usuarios VALUES (NULL,?,?,?)"),
+                  {Text1->text(), hashClave, Combo3->currentText()}))
+        return;
+    actualizar();
+}
+
+void Usuarios::eliminar()
+{
+    const int fila = Grid1->filaActual();
+    if (Grid1->filas() == 0 || fila < 0)
+        return;
+    Module1::idactual = Grid1->texto(fila, kColId);
+    if (Mensajes::confirmacion(QStringLiteral("Desea eliminar el usuario?"),
+                               QStringLiteral("Ayuda"), this)) {
+        QSqlQuery q;
+        if (!ejecutar(q, QStringLiteral("DELETE FROM usuarios WHERE id=?"), {Module1::idactual}))
+            return;
+    }
+    actualizar();
+}
