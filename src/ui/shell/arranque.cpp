@@ -4,9 +4,10 @@
 #include "data/senalesterminacion.h"
 #include "recursos.h"
 #include "ui/common/mensajes.h"
+#include "ui/shell/inicio.h"
+#include "ui/shell/splash.h"
 
 #include <QApplication>
-#include <QLabel>
 
 Arranque::Arranque() = default;
 
@@ -29,8 +30,9 @@ bool Arranque::iniciar()
         m_servidor = std::make_unique<ServidorPrivado>(Ajustes::carpetaDatos() +
                                                        QStringLiteral("/servidor"));
         if (!m_servidor->iniciar()) {
-            Mensajes::informacion(QStringLiteral("No se pudo iniciar la base de datos de Nodrel.\n\n") +
-                                  m_servidor->ultimoError());
+            Mensajes::informacion(
+                QStringLiteral("No se pudo iniciar la base de datos de Nodrel.\n\n") +
+                m_servidor->ultimoError());
             return false;
         }
         parametros.socket = m_servidor->socket();
@@ -41,15 +43,31 @@ bool Arranque::iniciar()
     Module1::configurar(parametros);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [this] { terminar(); });
     auto *senales = new SenalesTerminacion(qApp);
-    QObject::connect(senales, &SenalesTerminacion::terminacionPedida, qApp, &QCoreApplication::quit);
+    QObject::connect(senales, &SenalesTerminacion::terminacionPedida, qApp,
+                     &QCoreApplication::quit);
 
-    if (!Module1::abrir_conexion())
-        return false;
-    auto *ventana = new QLabel(QStringLiteral("Nodrel"));
-    ventana->setAttribute(Qt::WA_DeleteOnClose);
-    ventana->resize(800, 600);
-    ventana->show();
+    // The program ends through the menu ("SALIR" or its frame), the start-up picture's frame,
+    // a failed connection or a termination signal; never by itself because no window is left,
+    // which would also turn the exit code of a failed start into 0.
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto *splash = new Splash;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(splash, &Splash::continuar, qApp, [this] { abrirMenu(); });
+    QObject::connect(splash, &Splash::cancelado, qApp, &QCoreApplication::quit);
+    splash->show();
     return true;
+}
+
+void Arranque::abrirMenu()
+{
+    auto *menu = new Inicio;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (!menu->cargar()) {
+        delete menu;
+        QCoreApplication::exit(1);
+        return;
+    }
+    menu->show();
 }
 
 void Arranque::terminar()

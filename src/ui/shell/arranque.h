@@ -7,7 +7,7 @@
 #include <memory>
 
 // The program's start and end: one instance per account, the settings, the private database
-// server when no shared server is configured, and the first window.
+// server when no shared server is configured, the start-up picture and then the main menu.
 class Arranque {
 public:
     Arranque();
@@ -20,6 +20,10 @@ public:
     void terminar();
 
 private:
+    // The start-up picture asked for the menu: load it (which opens the connection) and show
+    // it, or end the program with exit code 1 when the connection fails.
+    void abrirMenu();
+
     Ajustes m_ajustes;
     std::unique_ptr<InstanciaUnica> m_instancia;
     std::unique_ptr<ServidorPrivado> m_servidor;

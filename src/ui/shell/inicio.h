@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QPixmap>
+#include <QWidget>
+
+class CopiaSeguridad;
+
+// The main menu: one picture with eight hot-spots, Image1 to Image8, one per command.
+class Inicio : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr auto kNombre = "inicio";
+
+    explicit Inicio(QWidget *padre = nullptr);
+
+    // What the menu does when it loads: opens the database connection, then resets the access
+    // group. False when the connection fails (its error has been shown): the program ends.
+    bool cargar();
+
+public slots:
+    void nuevaOrden();
+    void buscarOrden();
+    void stockRepuestos();
+    void copiaSeguridad();
+    void nuevaVenta();
+    void imprimirVentas();
+    void administrarUsuarios();
+    // "SALIR": closes every screen without asking and ends the program.
+    void salir();
+
+signals:
+    // The program is ending through "SALIR" or the menu's frame.
+    void saliendo();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void paintEvent(QPaintEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    using Comando = void (Inicio::*)();
+
+    QPixmap m_fondo;
+    QHash<QObject *, Comando> m_comandos; // hot-spot -> its command
+    QObject *m_pulsada = nullptr;         // hot-spot where the mouse button went down
+    CopiaSeguridad *m_copia = nullptr;
+    bool m_saliendo = false;
+};
