@@ -3,8 +3,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <memory>
 
 class tst_Grilla : public QObject {
     Q_OBJECT
@@ -28,6 +32,9 @@ private slots:
     void dobleClicHaceActualLaFila();
     void clicFueraDeLasFilas();
     void soloLectura();
+    void fuenteSoloLoQueSeMuestra();
+    void fuenteYCambios_data();
+    void fuenteYCambios();
 };
 
 namespace {
@@ -46,6 +53,22 @@ void llenar(Grilla &grilla, int filas)
     for (int i = 0; i < filas; ++i)
         grilla.agregarFila(QStringLiteral("fila %1\tdato %1\t%1").arg(i));
 }
+
+// Rows given on request, remembering which rows were asked for.
+class FuentePrueba : public Grilla::Fuente {
+public:
+    explicit FuentePrueba(int filas) : m_filas(filas) {}
+    int filas() const override { return m_filas; }
+    QString texto(int fila, int columna) override
+    {
+        pedidas.insert(fila);
+        return QStringLiteral("f%1c%2").arg(fila).arg(columna);
+    }
+    QSet<int> pedidas;
+
+private:
+    int m_filas;
+};
 
 QPoint centroDeFila(const Grilla &grilla, int f)
 {
@@ -390,6 +413,96 @@ void tst_Grilla::soloLectura()
     QTest::keyClick(&grilla, Qt::Key_F2);
     QCOMPARE(grilla.findChild<QLineEdit *>(), nullptr);
     QCOMPARE(fila(grilla, 0), (QStringList{"a", "b", "c"}));
+}
+
+// A list of the whole history: the grid counts and reads every row through the source, but
+// painting asks only for the rows on screen.
+void tst_Grilla::fuenteSoloLoQueSeMuestra()
+{
+    Grilla grilla(3);
+    grilla.resize(300, 200);
+    grilla.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grilla));
+    llenar(grilla, 5);
+    grilla.setFilaActual(4);
+
+    grilla.setFilas(0);
+    auto propia = std::make_unique<FuentePrueba>(100000);
+    FuentePrueba *fuente = propia.get();
+    grilla.setFuente(std::move(propia));
+    QCOMPARE(grilla.fuente(), fuente);
+    QCOMPARE(grilla.filas(), 100000);
+    QCOMPARE(grilla.model()->rowCount(), 100000);
+    QCOMPARE(grilla.filaActual(), 0);
+    QVERIFY(grilla.selectionModel()->isRowSelected(0, {}));
+
+    grilla.grab();
+    QVERIFY(!fuente->pedidas.isEmpty());
+    QVERIFY2(*std::max_element(fuente->pedidas.begin(), fuente->pedidas.end()) < 50,
+             "painting asked for rows far below the screen");
+
+    // Typing in the list does not go looking through every row for the letters.
+    fuente->pedidas.clear();
+    QTest::keyClicks(&grilla, QStringLiteral("zq"));
+    QVERIFY(fuente->pedidas.size() < 50);
+
+    QCOMPARE(grilla.texto(99999, 2), QStringLiteral("f99999c2"));
+    QCOMPARE(grilla.texto(100000, 0), QString());
+    QCOMPARE(grilla.texto(0, 3), QString());
+
+    // Far down the list, again only the rows on screen are asked for.
+    fuente->pedidas.clear();
+    grilla.setFilaActual(70000);
+    grilla.grab();
+    QCOMPARE(grilla.filaActual(), 70000);
+    QVERIFY(!fuente->pedidas.isEmpty());
+    QVERIFY(*std::min_element(fuente->pedidas.begin(), fuente->pedidas.end()) >= 70000 - 50);
+    QVERIFY(*std::max_element(fuente->pedidas.begin(), fuente->pedidas.end()) < 70000 + 50);
+}
+
+void tst_Grilla::fuenteYCambios_data()
+{
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<QList<QStringList>>("quedan");
+    const QStringList f0{"f0c0", "f0c1"}, f1{"f1c0", "f1c1"}, f2{"f2c0", "f2c1"};
+    QTest::newRow("limpiar") << "limpiar" << QList<QStringList>{{"", ""}, {"", ""}, {"", ""}};
+    QTest::newRow("setTexto") << "setTexto" << QList<QStringList>{f0, {"f1c0", "nuevo"}, f2};
+    QTest::newRow("agregarFila") << "agregarFila" << QList<QStringList>{f0, f1, f2, {"a", "b"}};
+    QTest::newRow("agregarFilas") << "agregarFilas" << QList<QStringList>{f0, f1, f2, {"a", ""}};
+    QTest::newRow("quitarFila") << "quitarFila" << QList<QStringList>{f0, f2};
+    QTest::newRow("setFilas more") << "setFilas 4" << QList<QStringList>{f0, f1, f2, {"", ""}};
+    QTest::newRow("setFilas fewer") << "setFilas 2" << QList<QStringList>{f0, f1};
+    QTest::newRow("setFilas same") << "setFilas 3" << QList<QStringList>{f0, f1, f2};
+    QTest::newRow("setFilas 0") << "setFilas 0" << QList<QStringList>{};
+}
+
+// Every change the screens make to a grid also works on rows that come from a source.
+void tst_Grilla::fuenteYCambios()
+{
+    QFETCH(QString, cambio);
+    QFETCH(QList<QStringList>, quedan);
+    Grilla grilla(2);
+    grilla.setFuente(std::make_unique<FuentePrueba>(3));
+
+    if (cambio == QLatin1String("limpiar"))
+        grilla.limpiar();
+    else if (cambio == QLatin1String("setTexto"))
+        grilla.setTexto(1, 1, QStringLiteral("nuevo"));
+    else if (cambio == QLatin1String("agregarFila"))
+        grilla.agregarFila(QStringLiteral("a\tb"));
+    else if (cambio == QLatin1String("agregarFilas"))
+        grilla.agregarFilas({{"a"}});
+    else if (cambio == QLatin1String("quitarFila"))
+        grilla.quitarFila(1);
+    else if (cambio.startsWith(QLatin1String("setFilas ")))
+        grilla.setFilas(cambio.mid(9).toInt());
+
+    QCOMPARE(grilla.filas(), quedan.size());
+    QCOMPARE(grilla.model()->rowCount(), quedan.size());
+    for (int f = 0; f < quedan.size(); ++f)
+        QCOMPARE(fila(grilla, f), quedan[f]);
+    if (quedan.isEmpty())
+        QCOMPARE(grilla.fuente(), nullptr);
 }
 
 QTEST_MAIN(tst_Grilla)

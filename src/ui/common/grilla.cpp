@@ -9,6 +9,7 @@
 // The cells of a grid. A row is kept as one text plus where each cell lies in it: a row
 // added from tab-separated text keeps that very text (shared, not copied) and costs no
 // allocation per cell, which is what keeps a refill of the whole order history quick.
+// Alternatively every row comes from a source that gives its cells on request.
 class ModeloGrilla : public QAbstractTableModel {
 public:
     explicit ModeloGrilla(int columnas, QObject *padre)
@@ -18,7 +19,9 @@ public:
 
     int rowCount(const QModelIndex &padre = {}) const override
     {
-        return padre.isValid() ? 0 : int(m_filas.size());
+        if (padre.isValid())
+            return 0;
+        return m_fuente ? m_fuente->filas() : int(m_filas.size());
     }
 
     int columnCount(const QModelIndex &padre = {}) const override
@@ -30,12 +33,28 @@ public:
     {
         if (rol != Qt::DisplayRole || !indice.isValid())
             return {};
-        return celda(indice.row(), indice.column()).toString();
+        return texto(indice.row(), indice.column());
     }
 
     Qt::ItemFlags flags(const QModelIndex &indice) const override
     {
         return indice.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    QString texto(int fila, int columna) const
+    {
+        return m_fuente ? m_fuente->texto(fila, columna) : celda(fila, columna).toString();
+    }
+
+    Grilla::Fuente *fuente() const { return m_fuente.get(); }
+
+    void ponerFuente(std::unique_ptr<Grilla::Fuente> fuente)
+    {
+        beginResetModel();
+        m_filas.clear();
+        m_tramos.clear();
+        m_fuente = std::move(fuente);
+        endResetModel();
     }
 
     QStringView celda(int fila, int columna) const
@@ -47,14 +66,20 @@ public:
     void fijarFilas(int n)
     {
         n = std::max(n, 0);
-        const int actuales = int(m_filas.size());
         if (n == 0) {
             // A refill starts here: a reset is far cheaper for the view than removing rows.
             beginResetModel();
             m_filas.clear();
             m_tramos.clear();
+            m_fuente.reset();
             endResetModel();
-        } else if (n > actuales) {
+            return;
+        }
+        if (m_fuente && n == m_fuente->filas())
+            return;
+        copiarDeLaFuente();
+        const int actuales = int(m_filas.size());
+        if (n > actuales) {
             beginInsertRows({}, actuales, n - 1);
             m_filas.resize(n);
             m_tramos.resize(qsizetype(n) * m_columnas);
@@ -69,6 +94,13 @@ public:
 
     void vaciarCeldas()
     {
+        if (m_fuente) {
+            // As many empty rows as the source had: nothing needs to be read from it.
+            const int n = m_fuente->filas();
+            m_fuente.reset();
+            m_filas.resize(n);
+            m_tramos.resize(qsizetype(n) * m_columnas);
+        }
         if (m_filas.isEmpty())
             return;
         std::fill(m_filas.begin(), m_filas.end(), QString());
@@ -78,6 +110,7 @@ public:
 
     void agregar(const QString &celdasConTabs)
     {
+        copiarDeLaFuente();
         const int fila = int(m_filas.size());
         beginInsertRows({}, fila, fila);
         m_filas.append(celdasConTabs);
@@ -90,6 +123,7 @@ public:
     {
         if (filas.isEmpty())
             return;
+        copiarDeLaFuente();
         const int primera = int(m_filas.size());
         beginInsertRows({}, primera, primera + int(filas.size()) - 1);
         m_filas.reserve(m_filas.size() + filas.size());
@@ -104,6 +138,7 @@ public:
 
     void cambiar(int fila, int columna, const QString &texto)
     {
+        copiarDeLaFuente();
         QStringList celdas;
         celdas.reserve(m_columnas);
         for (int c = 0; c < m_columnas; ++c)
@@ -115,6 +150,7 @@ public:
 
     void quitar(int fila)
     {
+        copiarDeLaFuente();
         beginRemoveRows({}, fila, fila);
         m_filas.removeAt(fila);
         const auto desde = m_tramos.begin() + qsizetype(fila) * m_columnas;
@@ -127,6 +163,26 @@ private:
         int inicio = 0;
         int largo = 0;
     };
+
+    // Rows taken out of the source into the grid's own cells, before a change that a source
+    // cannot take. The texts stay the same, so the view is not told anything.
+    void copiarDeLaFuente()
+    {
+        if (!m_fuente)
+            return;
+        const int n = m_fuente->filas();
+        m_filas.clear();
+        m_filas.reserve(n);
+        m_tramos.resize(qsizetype(n) * m_columnas);
+        QStringList celdas;
+        for (int f = 0; f < n; ++f) {
+            celdas.clear();
+            for (int c = 0; c < m_columnas; ++c)
+                celdas.append(m_fuente->texto(f, c));
+            m_filas.append(unir(celdas, m_tramos.data() + qsizetype(f) * m_columnas));
+        }
+        m_fuente.reset();
+    }
 
     // Cells of a row given as tab-separated text; parts past the last column are ignored,
     // missing parts stay empty.
@@ -169,6 +225,7 @@ private:
     const int m_columnas;
     QVector<QString> m_filas;
     QVector<Tramo> m_tramos; // m_columnas per row
+    std::unique_ptr<Grilla::Fuente> m_fuente;
 };
 
 Grilla::Grilla(int columnas, QWidget *padre)
@@ -252,6 +309,19 @@ void Grilla::agregarFila(const QString &celdasConTabs)
     seleccionarPrimeraSiHaceFalta(antes);
 }
 
+void Grilla::setFuente(std::unique_ptr<Fuente> fuente)
+{
+    const int antes = filas();
+    m_modelo->ponerFuente(std::move(fuente));
+    // Like a refill: a list that gets its rows this way starts at its first row.
+    seleccionarPrimeraSiHaceFalta(antes);
+}
+
+Grilla::Fuente *Grilla::fuente() const
+{
+    return m_modelo->fuente();
+}
+
 void Grilla::agregarFilas(const QVector<QStringList> &nuevas)
 {
     const int antes = filas();
@@ -263,7 +333,7 @@ QString Grilla::texto(int fila, int columna) const
 {
     if (fila < 0 || fila >= filas() || columna < 0 || columna >= columnas())
         return {};
-    return m_modelo->celda(fila, columna).toString();
+    return m_modelo->texto(fila, columna);
 }
 
 void Grilla::setTexto(int fila, int columna, const QString &texto)
@@ -306,6 +376,12 @@ void Grilla::quitarFila(int fila)
         selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect |
                                                       QItemSelectionModel::Rows);
     }
+}
+
+void Grilla::keyboardSearch(const QString &buscado)
+{
+    if (!m_modelo->fuente())
+        QTableView::keyboardSearch(buscado);
 }
 
 void Grilla::changeEvent(QEvent *evento)

@@ -4,6 +4,8 @@
 #include <QTableView>
 #include <QVector>
 
+#include <memory>
+
 class ModeloGrilla;
 
 // The text grid of every list: rows of text cells without title rows (each screen draws its
@@ -17,6 +19,17 @@ class Grilla : public QTableView {
     Q_OBJECT
 
 public:
+    // Where the rows of a long list come from when the screen does not add them one by one.
+    // The grid asks it only for the cells it paints and for those the program reads, so a
+    // list of a shop's whole history is ready as soon as the source knows its row count.
+    class Fuente {
+    public:
+        virtual ~Fuente() = default;
+        virtual int filas() const = 0;
+        // Called with a row and a column inside the grid; may fetch what it does not hold yet.
+        virtual QString texto(int fila, int columna) = 0;
+    };
+
     explicit Grilla(int columnas, QWidget *padre = nullptr);
     ~Grilla() override;
 
@@ -41,6 +54,13 @@ public:
     // cheaper than a loop of agregarFila for a whole query result.
     void agregarFilas(const QVector<QStringList> &filas);
 
+    // Every row replaced by the rows of the source, which the grid keeps until setFilas(0).
+    // The grid reads and counts through it like any other rows. Changing the rows of such a
+    // grid (agregarFila, setTexto, quitarFila, setFilas with more or fewer rows) first copies
+    // every row out of the source; limpiar() just leaves that many empty rows.
+    void setFuente(std::unique_ptr<Fuente> fuente);
+    Fuente *fuente() const;
+
     QString texto(int fila, int columna) const;
     void setTexto(int fila, int columna, const QString &texto);
 
@@ -53,6 +73,10 @@ public:
 
     // The rows below move up by one.
     void quitarFila(int fila);
+
+    // Finding a row by typing its first letters: not over rows from a source, where it would
+    // read every row of the list on one keystroke.
+    void keyboardSearch(const QString &buscado) override;
 
 signals:
     // Raised after the click has made the clicked row current; clicks outside the rows

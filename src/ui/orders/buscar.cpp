@@ -1,0 +1,317 @@
+#include "ui/orders/buscar.h"
+
+#include "data/consulta.h"
+#include "recursos.h"
+#include "ui/common/geometria.h"
+#include "ui/common/grilla.h"
+#include "ui/orders/accionesorden.h"
+#include "ui/orders/filasordenes.h"
+
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Geometry in twips (1/1440 inch), as the form was drawn.
+constexpr int kAnchoTwips = 11880;
+constexpr int kAltoTwips = 8880;
+
+constexpr ControlGeometry kControles[] = {
+    {"Label1", 2040, 840, 2160, 315},     {"Combo1", 2040, 1080, 2175, 315},
+    {"buscar1", 2040, 1440, 2175, 285},   {"Option1", 4320, 1200, 2055, 255},
+    {"Option2", 4320, 1440, 1215, 255},   {"Label2", 240, 2160, 11520, 315},
+    {"Grid1", 240, 2400, 11535, 5775},    {"Command5", 5040, 8280, 1575, 375},
+    {"Command4", 6720, 8280, 1575, 375},  {"Command2", 8400, 8280, 1575, 375},
+    {"Command1", 10080, 8280, 1575, 375},
+};
+
+// Widths of the ten columns under the titles; the other twenty are hidden.
+constexpr int kColumnasVisibles = 10;
+constexpr int kAnchos[kColumnasVisibles] = {400, 1000, 1800, 2150, 600, 800, 2600, 500, 900, 900};
+
+// The field names the search understands, compared with the field box exactly, and the
+// column each one searches. "Fecha Recepción" is not in the box's list but may be typed.
+const std::array<std::pair<QString, QString>, 8> kCampos = {{
+    {QStringLiteral("N° de Orden"), QStringLiteral("norden")},
+    {QStringLiteral("Fecha Recepción"), QStringLiteral("fecharecepcion")},
+    {QStringLiteral("Cliente"), QStringLiteral("apellido")},
+    {QStringLiteral("Domicilio del Cliente"), QStringLiteral("domicilio")},
+    {QStringLiteral("N° de Máquina"), QStringLiteral("n_maquina")},
+    {QStringLiteral("Marca de la Máquina"), QStringLiteral("marca")},
+    {QStringLiteral("Estado"), QStringLiteral("estado")},
+    {QStringLiteral("Prioridad"), QStringLiteral("prioridad")},
+}};
+
+// The column searched for a field name; empty for a name the list does not know.
+QString columnaDeBusqueda(const QString &campo)
+{
+    for (const auto &[nombre, columna] : kCampos) {
+        if (nombre == campo)
+            return columna;
+    }
+    return {};
+}
+
+// A prefix search on what was typed. "%" and "_" keep their meaning as wildcards, as the
+// shop has always used them; a backslash, which the server would take as an escape, is
+// searched as itself.
+QString patronDeBusqueda(QString texto)
+{
+    texto.replace(u'\\', QStringLiteral("\\\\"));
+    return texto + u'%';
+}
+
+// Tahoma is a narrow face. Where it is missing and DejaVu Sans stands in, the condensed cut of
+// DejaVu keeps the texts inside the buttons, options and grid columns drawn for Tahoma.
+QFont tahoma(double puntos)
+{
+    QFont f = fuente(QStringLiteral("Tahoma"), puntos);
+    if (f.family().compare(QStringLiteral("Tahoma"), Qt::CaseInsensitive) != 0)
+        f.setStretch(QFont::SemiCondensed);
+    return f;
+}
+
+// The order number column is narrow: cells keep only a pixel from their borders, as the shop's
+// grid did, so that four digits fit in it.
+class EstiloCeldasJuntas : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metrica, const QStyleOption *opcion,
+                    const QWidget *control) const override
+    {
+        if (metrica == PM_FocusFrameHMargin)
+            return 0;
+        return QProxyStyle::pixelMetric(metrica, opcion, control);
+    }
+};
+
+// The column titles were spaced for Verdana. Where another face stands in and draws them
+// shorter, the letters move apart evenly until the last title stands over its column, which
+// keeps every title near its own column.
+void alinearTitulos(QLabel *titulos)
+{
+    const QString texto = titulos->text();
+    const QString antesDelUltimo = texto.left(texto.lastIndexOf(u' ') + 1);
+    double destino = 1; // the grid's frame
+    for (int c = 0; c < kColumnasVisibles - 1; ++c)
+        destino += twipsAPixeles(kAnchos[c]);
+    const double natural = QFontMetricsF(titulos->font()).horizontalAdvance(antesDelUltimo);
+    if (natural >= destino)
+        return;
+    QFont f = titulos->font();
+    f.setLetterSpacing(QFont::AbsoluteSpacing, (destino - natural) / antesDelUltimo.size());
+    titulos->setFont(f);
+}
+
+QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QFont &f)
+{
+    auto *l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setFont(f);
+    return l;
+}
+
+QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setFont(tahoma(9.75));
+    return b;
+}
+
+QRadioButton *opcion(QWidget *padre, const char *nombre, const QString &texto)
+{
+    auto *o = new QRadioButton(texto, padre);
+    o->setObjectName(QString::fromLatin1(nombre));
+    o->setFont(tahoma(9.75));
+    o->setAutoFillBackground(true);
+    QPalette colores = o->palette();
+    colores.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    o->setPalette(colores);
+    return o;
+}
+
+} // namespace
+
+Buscar::Buscar(QWidget *padre) : QWidget(padre)
+{
+    setObjectName(kNombre);
+    setWindowTitle(QStringLiteral("Nodrel - Buscar Orden de Trabajo"));
+    fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
+
+    inicializarRecursos();
+    QSvgRenderer dibujo(QStringLiteral(":/img/buscar.svg"));
+    m_fondo = QPixmap(dibujo.defaultSize());
+    m_fondo.fill(Qt::white);
+    QPainter pintor(&m_fondo);
+    dibujo.render(&pintor);
+    pintor.end();
+
+    crearControles();
+    colocarControles(this, kControles);
+
+    setTabOrder(Combo1, buscar1);
+    setTabOrder(buscar1, Option1);
+    setTabOrder(Option1, Option2);
+    setTabOrder(Option2, Grid1);
+    setTabOrder(Grid1, Command5);
+    setTabOrder(Command5, Command4);
+    setTabOrder(Command4, Command2);
+    setTabOrder(Command2, Command1);
+    buscar1->setFocus();
+
+    connect(buscar1, &QLineEdit::textChanged, this, &Buscar::buscar);
+    connect(Option1, &QRadioButton::clicked, this, &Buscar::buscar);
+    connect(Option2, &QRadioButton::clicked, this, &Buscar::buscar);
+    connect(Command2, &QPushButton::clicked, this, &Buscar::borrarOrden);
+    connect(Command5, &QPushButton::clicked, this, &Buscar::entregarOrden);
+    connect(Grid1, &Grilla::dobleClic, this, &Buscar::abrirEnEditor);
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    // "Terminar Orden" opens the repair completion screen, which comes later; until then the
+    // button is there and does nothing.
+
+    buscar();
+}
+
+void Buscar::crearControles()
+{
+    const QFont verdana = fuente(QStringLiteral("Verdana"), 8.25);
+
+    Label1 = etiqueta(this, "Label1", QStringLiteral("Buscar por:"), verdana);
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setFont(verdana);
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // The field is compared exactly as typed; a completion could change it unasked.
+    Combo1->setCompleter(nullptr);
+    for (const auto &campo : kCampos) {
+        if (campo.first != QStringLiteral("Fecha Recepción"))
+            Combo1->addItem(campo.first);
+    }
+    Combo1->setCurrentIndex(Combo1->findText(QStringLiteral("Cliente")));
+
+    buscar1 = new QLineEdit(this);
+    buscar1->setObjectName(QStringLiteral("buscar1"));
+    buscar1->setFont(fuente(QStringLiteral("Verdana"), 9.75));
+
+    Option1 = opcion(this, "Option1", QStringLiteral("Solo las Pendientes"));
+    Option2 = opcion(this, "Option2", QStringLiteral("Ver Todas"));
+    Option1->setChecked(true);
+
+    Label2 = etiqueta(this, "Label2",
+                      QStringLiteral("Orden  Recibida    Cliente                     Domiclio"
+                                     "                    N° Máq   Marca      Detalle Reparación"
+                                     "           Precio   Estado  Priorid."),
+                      verdana);
+    alinearTitulos(Label2);
+
+    Grid1 = new Grilla(FilasOrdenes::kColumnas, this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setFont(tahoma(8.25));
+    auto *estilo = new EstiloCeldasJuntas;
+    estilo->setParent(Grid1);
+    Grid1->setStyle(estilo);
+
+    Command5 = boton(this, "Command5", QStringLiteral("Entregar Orden"));
+    Command4 = boton(this, "Command4", QStringLiteral("Terminar Orden"));
+    Command2 = boton(this, "Command2", QStringLiteral("Borrar Orden"));
+    Command1 = boton(this, "Command1", QStringLiteral("Volver"));
+}
+
+void Buscar::paintEvent(QPaintEvent *)
+{
+    QPainter pintor(this);
+    pintor.drawPixmap(0, 0, m_fondo);
+}
+
+// The list holds the keys of every matching order in the order the server gives them; the
+// grid reads the cells of the rows it shows as it shows them (FilasOrdenes).
+void Buscar::buscar()
+{
+    Grid1->setFilas(0);
+    Grid1->limpiar();
+    for (int c = 0; c < FilasOrdenes::kColumnas; ++c)
+        Grid1->setAnchoColumna(c, c < kColumnasVisibles ? kAnchos[c] : 0);
+
+    // A field the list does not know finds nothing.
+    const QString columna = columnaDeBusqueda(Combo1->currentText());
+    if (columna.isEmpty())
+        return;
+    QString sql =
+        QStringLiteral("SELECT id FROM ordenes WHERE ") + columna + QStringLiteral("  LIKE ? ");
+    if (Option1->isChecked())
+        sql += QStringLiteral("AND estado='pendiente' ");
+    QSqlQuery q = preparar(sql, {patronDeBusqueda(buscar1->text())});
+    if (!ejecutar(q))
+        return;
+
+    QVector<int> ids;
+    ids.reserve(std::max(q.size(), 0));
+    const int columnaId = q.record().indexOf(QStringLiteral("id"));
+    while (q.next())
+        ids.append(q.value(columnaId).toInt());
+    q.finish();
+
+    auto filas = std::make_unique<FilasOrdenes>(std::move(ids));
+    // The first screen is read here, where a refused statement can be shown.
+    if (!filas->cargar(0))
+        return;
+    Grid1->setFuente(std::move(filas));
+}
+
+// The current row, with its cells read; -1 when the list is empty or the order of the row
+// was deleted from another workstation after the search.
+int Buscar::filaElegida() const
+{
+    if (Grid1->filas() == 0)
+        return -1;
+    const int fila = Grid1->filaActual();
+    if (fila < 0)
+        return -1;
+    auto *filas = dynamic_cast<FilasOrdenes *>(Grid1->fuente());
+    if (filas && !filas->cargar(fila))
+        return -1;
+    return Grid1->texto(fila, 0).isEmpty() ? -1 : fila;
+}
+
+void Buscar::borrarOrden()
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    if (AccionesOrden::borrar(Grid1->texto(fila, FilasOrdenes::kColumnaId), this))
+        buscar();
+}
+
+void Buscar::entregarOrden()
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    if (AccionesOrden::entregar(Grid1->texto(fila, FilasOrdenes::kColumnaId),
+                                Grid1->texto(fila, 0)))
+        buscar();
+}
+
+void Buscar::abrirEnEditor()
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    AccionesOrden::abrirEnEditor(*Grid1, fila);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class Grilla;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The order list: the work orders found by a prefix search on one field, pending ones only or
+// all, rebuilt on every keystroke. Its buttons deliver or delete the order of the current row;
+// a double-click opens it in the work order editor.
+class Buscar : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr auto kNombre = "buscar";
+
+    explicit Buscar(QWidget *padre = nullptr);
+
+public slots:
+    // Rebuilds the list from the database with the field, the search text and the option the
+    // screen shows. Other screens call it after changing an order.
+    void buscar();
+
+private slots:
+    void borrarOrden();
+    void entregarOrden();
+    void abrirEnEditor();
+
+protected:
+    void paintEvent(QPaintEvent *evento) override;
+
+private:
+    void crearControles();
+    int filaElegida() const;
+
+    QPixmap m_fondo;
+
+    QLabel *Label1;
+    QComboBox *Combo1;
+    QLineEdit *buscar1;
+    QRadioButton *Option1;
+    QRadioButton *Option2;
+    QLabel *Label2;
+    Grilla *Grid1;
+    QPushButton *Command5;
+    QPushButton *Command4;
+    QPushButton *Command2;
+    QPushButton *Command1;
+};
