@@ -126,6 +126,7 @@ private slots:
 
     void guardarNueva();
     void guardarEditada();
+    void guardarEditadaIgnoraOtraSeleccion();
     void nombreVacio();
     void fechaInvalida_data();
     void fechaInvalida();
@@ -243,7 +244,7 @@ Nuevaorden *tst_Nuevaorden::abrirExistente(int id)
         auto *check = w->findChild<QCheckBox *>(QStringLiteral("Check%1").arg(i + 1));
         check->setCheckState(v == 2 ? Qt::PartiallyChecked : v == 1 ? Qt::Checked : Qt::Unchecked);
     }
-    Module1::idactual = QString::number(id);
+    w->editarOrden(QString::number(id));
     Pantallas::mostrar(w);
     return w;
 }
@@ -550,6 +551,27 @@ void tst_Nuevaorden::guardarNueva()
     QCOMPARE(q.value("estado").toString(), QStringLiteral("Pendiente"));
     QCOMPARE(q.value("prioridad").toString(), QStringLiteral("Alta"));
     QVERIFY(!q.next());
+}
+
+// Another screen picking a row changes the shared key; the editor still saves the order it
+// shows, and only that one.
+void tst_Nuevaorden::guardarEditadaIgnoraOtraSeleccion()
+{
+    const int mostrada = insertar(20, QStringLiteral("Mostrada"), QStringLiteral("Pendiente"));
+    const int otra = insertar(21, QStringLiteral("Otra"), QStringLiteral("Pendiente"));
+    QPointer<Nuevaorden> w = abrirExistente(mostrada);
+    Module1::idactual = QString::number(otra);
+    escribir(w, "Text1", QStringLiteral("Mostrada corregida"));
+    clic(w, "Command2");
+
+    QVERIFY(m_mensajes.isEmpty());
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ordenes WHERE id=%1 AND "
+                                   "apellido='Mostrada corregida'")
+                        .arg(mostrada)),
+             1);
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ordenes WHERE id=%1 AND apellido='Otra'")
+                        .arg(otra)),
+             1);
 }
 
 void tst_Nuevaorden::guardarEditada()

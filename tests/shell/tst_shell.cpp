@@ -354,6 +354,12 @@ void tst_Shell::nuevaOrdenVaciaIdactual()
     clicEnZona(menu, "Image1");
     QVERIFY(Module1::idactual.isEmpty());
     QVERIFY(m_mensajes.isEmpty());
+    // The editor opens with the next order number proposed (none stored yet: 1).
+    QWidget *editor = Pantallas::abierta(QStringLiteral("nuevaorden"));
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(editor->findChild<QLabel *>(QStringLiteral("Label19"))->text(),
+             QStringLiteral("N°: 1"));
+    editor->close();
 
     // A press on the hot-spot released outside it is not a click.
     Module1::idactual = QStringLiteral("17");

@@ -295,6 +295,14 @@ void tst_Users::accesos()
 
     if (comando == QLatin1String("buscar"))
         QCOMPARE(ComandosProtegidos::muestraBorrarOrden(), admin);
+    // Everybody reaches the order list; only "Admin" gets "Borrar Orden".
+    QWidget *lista = Pantallas::abierta(QStringLiteral("buscar"));
+    QCOMPARE(lista != nullptr, comando == QLatin1String("buscar"));
+    if (lista) {
+        QVERIFY(lista->isVisible());
+        auto *borrar = lista->findChild<QWidget *>(QStringLiteral("Command2"));
+        QCOMPARE(borrar->isVisibleTo(lista), admin);
+    }
     QWidget *usuarios = Pantallas::abierta(QStringLiteral("usuarios"));
     QCOMPARE(usuarios != nullptr, comando == QLatin1String("usuarios") && admin);
     if (usuarios) {

@@ -134,7 +134,7 @@ void abrirEnEditor(const Grilla &grilla, int fila)
     for (int i = 0; i < 12; ++i)
         ponerMarca(editor, QStringLiteral("Check%1").arg(i + 1), celda(kColPrimerAccesorio + i));
 
-    Module1::idactual = celda(kColId);
+    editor->editarOrden(celda(kColId));
     Pantallas::mostrar(editor);
 }
 

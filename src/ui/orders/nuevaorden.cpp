@@ -441,11 +441,18 @@ void Nuevaorden::fecha()
     }
 }
 
+void Nuevaorden::editarOrden(const QString &id)
+{
+    m_idOrden = id;
+    Module1::idactual = id;
+}
+
 void Nuevaorden::inicio()
 {
     // Until the number is known there is none: a save after a failed query takes the next
     // free one and says which.
     Module1::idactual.clear();
+    m_idOrden.clear();
     norden = 0;
     Label19->setText(QStringLiteral("N°: "));
 
@@ -559,13 +566,14 @@ void Nuevaorden::guardar()
     if (!fechas)
         return;
 
-    if (!Module1::idactual.isEmpty()) {
+    if (!m_idOrden.isEmpty()) {
         if (!actualizarOrden(*fechas))
             return;
         // An open order list shows the change at once.
         if (QWidget *lista = Pantallas::abierta(QStringLiteral("buscar")))
             QMetaObject::invokeMethod(lista, "buscar");
         Module1::idactual.clear();
+        m_idOrden.clear();
         close();
         return;
     }
@@ -593,7 +601,7 @@ bool Nuevaorden::actualizarOrden(const Fechas &fechas)
     };
     for (const QCheckBox *c : accesorios())
         valores << digito(c);
-    valores << Module1::idactual;
+    valores << m_idOrden;
     QSqlQuery q;
     return ejecutar(q, kActualizar, valores);
 }

@@ -39,6 +39,11 @@ public:
     // every 13 pending orders. Weekends are skipped; holidays are not known.
     static QDate fechaPrometida(const QDate &hoy, qint64 pendientes);
 
+    // The stored order this window shows (the list's double-click): "Guardar" updates it.
+    // The window keeps the key itself, because the shared idactual changes whenever another
+    // screen picks a row, and saving must never write this order over a different one.
+    void editarOrden(const QString &id);
+
 public slots:
     // Today into the three boxes of the date received, and marked in the calendar.
     void fecha();
@@ -55,6 +60,8 @@ protected:
     void paintEvent(QPaintEvent *evento) override;
 
 private:
+    QString m_idOrden;
+
     struct Fechas {
         QDate recepcion;
         QDate entrega;

@@ -2,6 +2,7 @@
 
 #include "ui/common/mensajes.h"
 #include "ui/common/pantallas.h"
+#include "ui/orders/buscar.h"
 #include "ui/shell/login.h"
 #include "ui/users/usuarios.h"
 
@@ -32,7 +33,12 @@ void negarAcceso(QWidget *menu)
 void buscarOrdenDeTrabajo(QWidget *menu)
 {
     pedirLogin(menu);
-    // The order list opens here, with "Borrar Orden" as muestraBorrarOrden() says.
+    // Everybody reaches the list, even after a cancelled login; only deleting depends on the
+    // group.
+    auto *lista = Pantallas::abrir<Buscar>();
+    lista->findChild<QWidget *>(QStringLiteral("Command2"))->setVisible(muestraBorrarOrden());
+    Pantallas::mostrar(lista);
+    lista->buscar();
 }
 
 bool muestraBorrarOrden()

@@ -4,6 +4,7 @@
 #include "recursos.h"
 #include "ui/common/geometria.h"
 #include "ui/common/pantallas.h"
+#include "ui/orders/nuevaorden.h"
 #include "ui/shell/comandosprotegidos.h"
 #include "ui/shell/copiaseguridad.h"
 #include "ui/shell/login.h"
@@ -151,6 +152,12 @@ void Inicio::closeEvent(QCloseEvent *evento)
 void Inicio::nuevaOrden()
 {
     Module1::idactual.clear();
+    // An editor already open keeps what it holds; the number and the dates are worked out
+    // again.
+    auto *editor = Pantallas::abrir<Nuevaorden>();
+    editor->fecha();
+    editor->inicio();
+    Pantallas::mostrar(editor);
 }
 
 void Inicio::buscarOrden()
