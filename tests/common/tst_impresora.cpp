@@ -362,11 +362,27 @@ void tst_Impresora::sinImpresoraDiceDondeQuedo()
     impresora().imprimir({I::texto(QStringLiteral("Caja Diaria"))});
     QVERIFY(impresora().finDocumento());
     QVERIFY(QFileInfo::exists(pdf->ultimoArchivo()));
-    QCOMPARE(m_mensajes.size(), 1);
+    QTRY_COMPARE(m_mensajes.size(), 1);
     QCOMPARE(m_mensajes.first().tipo, Mensajes::Tipo::Informacion);
     QCOMPARE(m_mensajes.first().texto,
              u"No hay impresora instalada. El documento se guardó en: "_qs +
                  QDir::toNativeSeparators(pdf->ultimoArchivo()));
+
+    // Two documents of one print action (a ticket) give one notice naming both files.
+    m_mensajes.clear();
+    impresora().imprimir({I::texto(QStringLiteral("Orden"))});
+    QVERIFY(impresora().finDocumento());
+    const QString primero = QDir::toNativeSeparators(pdf->ultimoArchivo());
+    impresora().imprimir({I::texto(QStringLiteral("Talón"))});
+    QVERIFY(impresora().finDocumento());
+    const QString segundo = QDir::toNativeSeparators(pdf->ultimoArchivo());
+    QVERIFY(primero != segundo);
+    QTRY_COMPARE(m_mensajes.size(), 1);
+    QTest::qWait(20);
+    QCOMPARE(m_mensajes.size(), 1);
+    QCOMPARE(m_mensajes.first().texto,
+             u"No hay impresora instalada. Los documentos se guardaron en:\n"_qs + primero +
+                 u"\n"_qs + segundo);
 }
 
 QTEST_MAIN(tst_Impresora)

@@ -11,9 +11,30 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <QTimer>
+
 #include <utility>
 
-SalidaPdf::SalidaPdf(const QString &carpeta, bool avisar) : m_carpeta(carpeta), m_avisar(avisar) {}
+SalidaPdf::SalidaPdf(const QString &carpeta, bool avisar)
+    : m_carpeta(carpeta), m_avisar(avisar), m_contexto(std::make_unique<QObject>())
+{
+}
+
+void SalidaPdf::avisar()
+{
+    const QStringList archivos = std::exchange(m_sinAvisar, {});
+    if (archivos.isEmpty())
+        return;
+    if (archivos.size() == 1) {
+        Mensajes::informacion(
+            QStringLiteral("No hay impresora instalada. El documento se guardó en: %1")
+                .arg(archivos.first()));
+        return;
+    }
+    Mensajes::informacion(
+        QStringLiteral("No hay impresora instalada. Los documentos se guardaron en:\n%1")
+            .arg(archivos.join(QLatin1Char('\n'))));
+}
 
 SalidaPdf::~SalidaPdf()
 {
@@ -70,10 +91,13 @@ bool SalidaPdf::documentoTerminado(QPagedPaintDevice &, ErrorImpresion &error)
         return false;
     }
     m_ultimoArchivo = archivo;
-    if (m_avisar)
-        Mensajes::informacion(
-            QStringLiteral("No hay impresora instalada. El documento se guardó en: %1")
-                .arg(QDir::toNativeSeparators(archivo)));
+    if (m_avisar) {
+        // One print action may send several documents (the ticket sends two): tell the
+        // person once, after the action, where all of them went.
+        if (m_sinAvisar.isEmpty())
+            QTimer::singleShot(0, m_contexto.get(), [this] { avisar(); });
+        m_sinAvisar << QDir::toNativeSeparators(archivo);
+    }
     return true;
 }
 

@@ -2,12 +2,17 @@
 
 #include "ui/common/salidapintada.h"
 
+#include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 // Each document as a PDF file of its own in a folder, A4, named by the moment it was made
 // (nodrel-2026-12-13-143501-1.pdf; the last number keeps names apart within one second).
 // Used when the settings ask for PDF files, and when the machine has no printer: then,
-// avisar tells the person where each document went.
+// avisar tells the person where the documents went, once per print action (as soon as the
+// program is back in its event loop).
 class SalidaPdf : public SalidaPintada {
 public:
     explicit SalidaPdf(const QString &carpeta, bool avisar = false);
@@ -25,9 +30,12 @@ protected:
 
 private:
     QString nombreNuevo() const;
+    void avisar();
 
     QString m_carpeta;
     bool m_avisar;
     QString m_archivo; // of the document being written
     QString m_ultimoArchivo;
+    QStringList m_sinAvisar;             // files written since the last notice
+    std::unique_ptr<QObject> m_contexto; // ends the pending notice with this back end
 };
