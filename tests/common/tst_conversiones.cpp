@@ -49,6 +49,8 @@ void tst_Conversiones::numeroInicial_data()
     QTest::newRow("point last") << "5." << 5.0;
     QTest::newRow("second point stops") << "1.2.3" << 1.2;
     QTest::newRow("exponent") << "1.5e3" << 1500.0;
+    QTest::newRow("exponent with D") << "1D3" << 1000.0;
+    QTest::newRow("D without digits is a word") << "12 Dólares" << 12.0;
     QTest::newRow("negative exponent") << "25E-2" << 0.25;
     QTest::newRow("letter e without digits") << "3e" << 3.0;
     QTest::newRow("e then word") << "7 euros" << 7.0;

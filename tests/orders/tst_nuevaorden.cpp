@@ -308,6 +308,12 @@ void tst_Nuevaorden::fechaDeHoy_data()
     QTest::addColumn<QStringList>("cajas"); // day, month, year
     QTest::newRow("día de una cifra") << QDate(2004, 11, 7) << QStringList{"7", "11", "2004"};
     QTest::newRow("mes de una cifra") << QDate(2010, 3, 17) << QStringList{"17", "03", "2010"};
+    // The machine's own date, which the calendar also knows by itself.
+    const QDate hoy = QDate::currentDate();
+    QTest::newRow("fecha de la máquina")
+        << hoy
+        << QStringList{QString::number(hoy.day()), hoy.toString(QStringLiteral("MM")),
+                       hoy.toString(QStringLiteral("yyyy"))};
 }
 
 void tst_Nuevaorden::fechaDeHoy()
@@ -320,6 +326,11 @@ void tst_Nuevaorden::fechaDeHoy()
     QCOMPARE(calendario->monthShown(), hoy.month());
     QCOMPARE(calendario->yearShown(), hoy.year());
     QCOMPARE(calendario->selectionMode(), QCalendarWidget::NoSelection);
+    // No day of the page is marked: the page shows a week or two of the months around it.
+    const QDate primero(hoy.year(), hoy.month(), 1);
+    const QDate marcada = calendario->selectedDate();
+    QVERIFY2(marcada < primero.addDays(-7) || marcada > primero.addMonths(1).addDays(14),
+             qPrintable(marcada.toString(Qt::ISODate)));
 
     w->fecha();
     const QStringList mostradas = {control<QComboBox>(w, "dia")->currentText(),
@@ -452,11 +463,16 @@ void tst_Nuevaorden::tipoYMarca()
     QVERIFY(!suplemento->isVisible() && !titulo->isVisible());
     QCOMPARE(suplemento->text(), QStringLiteral("S-55"));
 
-    // Typing a type is not picking one.
+    // Typing a type is not picking one, not even when Enter ends it.
     escribir(w, "Combo1", QStringLiteral("Tejer"));
+    QTest::keyClick(control<QComboBox>(w, "Combo1")->lineEdit(), Qt::Key_Return);
     QVERIFY(!suplemento->isVisible());
 
+    // Nor is typing a brand: the model typed stays.
     escribir(w, "Text6", QStringLiteral("lo que había"));
+    escribir(w, "Combo3", QStringLiteral("Elna"));
+    QTest::keyClick(control<QComboBox>(w, "Combo3")->lineEdit(), Qt::Key_Return);
+    QCOMPARE(control<QLineEdit>(w, "Text6")->text(), QStringLiteral("lo que había"));
     elegir(w, "Combo3", 4);
     QCOMPARE(control<QLineEdit>(w, "Text6")->text(), QStringLiteral("Elna"));
 }

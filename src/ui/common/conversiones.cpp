@@ -62,9 +62,10 @@ std::string leerNumero(const QString &texto, qsizetype &pos)
     if (!hayDigitos)
         return {};
 
-    // The exponent counts only when at least one digit follows its letter and sign.
+    // The exponent counts only when at least one digit follows its letter and sign. Old
+    // number texts also write it with D (1D3 is 1000).
     qsizetype q = saltarBlancos(p);
-    if (q < n && (texto[q] == u'e' || texto[q] == u'E')) {
+    if (q < n && (texto[q] == u'e' || texto[q] == u'E' || texto[q] == u'd' || texto[q] == u'D')) {
         std::string exponente = "e";
         q = saltarBlancos(q + 1);
         if (q < n && (texto[q] == u'-' || texto[q] == u'+')) {

@@ -149,7 +149,7 @@ QRadioButton *opcion(QWidget *padre, const char *nombre, const QString &texto)
 Buscar::Buscar(QWidget *padre) : QWidget(padre)
 {
     setObjectName(kNombre);
-    setWindowTitle(QStringLiteral("Nodrel - Buscar Orden de Trabajo"));
+    setWindowTitle(QStringLiteral("Buscar Orden de Trabajo"));
     fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
 
     inicializarRecursos();

@@ -217,8 +217,12 @@ Nuevaorden::Nuevaorden(QWidget *padre) : QWidget(padre)
     connect(Command2, &QPushButton::clicked, this, &Nuevaorden::guardar);
     connect(Command3, &QPushButton::clicked, this, &Nuevaorden::imprimirTicket);
 
-    // The calendar opens on this month with no day marked; fecha() marks today.
+    // The calendar opens on this month with no day marked; fecha() marks today. The widget
+    // always holds a selected date (today, unless told otherwise) and paints it even when
+    // nothing can be selected, so the selection is parked on its earliest date, far from any
+    // month shown.
     const QDate hoy = Reloj::hoy();
+    Calendar1->setSelectedDate(Calendar1->minimumDate());
     Calendar1->setCurrentPage(hoy.year(), hoy.month());
     Calendar1->setSelectionMode(QCalendarWidget::NoSelection);
 
@@ -254,6 +258,10 @@ void Nuevaorden::crearControles()
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setCompleter(nullptr);
+        // Only a pick from the list is a pick: left to itself the box also reports one when
+        // it is left, or Enter is pressed, with typed text that equals an entry, and typing
+        // "Elna" in the brand box would then overwrite the model already typed.
+        disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
         c->setFont(f);
         c->addItems(lista);
         ponerTexto(c, inicial);

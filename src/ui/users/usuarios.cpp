@@ -67,7 +67,8 @@ QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
 Usuarios::Usuarios(QWidget *padre) : QWidget(padre)
 {
     setObjectName(kNombre);
-    setWindowTitle(QStringLiteral("Nodrel - Administración de Usuarios"));
+    // The window system adds the program's name: "Administración de Usuarios — Nodrel".
+    setWindowTitle(QStringLiteral("Administración de Usuarios"));
     fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
 
     inicializarRecursos();
