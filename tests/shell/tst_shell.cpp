@@ -117,6 +117,7 @@ private slots:
     void salirTerminaElPrograma();
 
     void copiaYRestauracion();
+    void salirEsperaLaCopiaEnCurso();
     void copiaFallidaDiceElMotivo_data();
     void copiaFallidaDiceElMotivo();
 
@@ -452,6 +453,33 @@ void tst_Shell::salirTerminaElPrograma()
     QVERIFY(!menu.isVisible());
     QVERIFY(vigilada.isNull() || !vigilada->isVisible());
     QVERIFY(m_mensajes.isEmpty());
+}
+
+// "SALIR" while a backup runs: the backup still ends well before the program (and with it the
+// private server) goes.
+void tst_Shell::salirEsperaLaCopiaEnCurso()
+{
+    const QString marca = m_bd.carpeta() + QStringLiteral("/copia-terminada");
+    configurarCopia(QStringLiteral("sh -c \"sleep 1; touch '%1'\"").arg(marca),
+                    m_bd.carpeta() + QStringLiteral("/copias"), QString());
+    Inicio menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    clicEnZona(menu, "Image5");
+    m_mensajes.clear();
+
+    QTimer::singleShot(0, &menu, [&] { clicEnZona(menu, "Image2"); });
+    QTimer reserva;
+    reserva.setSingleShot(true);
+    connect(&reserva, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    reserva.start(20000);
+    const int codigo = QApplication::exec();
+    reserva.stop();
+
+    QCOMPARE(codigo, 0);
+    QVERIFY(QFileInfo::exists(marca));
+    QVERIFY(m_mensajes.isEmpty());
+    configurarCopia(QString(), QString(), QString());
 }
 
 void tst_Shell::copiaYRestauracion()

@@ -71,6 +71,15 @@ void CopiaSeguridad::hacer()
     comenzar();
 }
 
+void CopiaSeguridad::esperarAlSalir()
+{
+    if (!enCurso())
+        return;
+    disconnect(m_proceso, nullptr, this, nullptr);
+    constexpr int kEsperaMaximaMs = 10 * 60 * 1000;
+    m_proceso->waitForFinished(kEsperaMaximaMs);
+}
+
 void CopiaSeguridad::comenzar()
 {
     const Ajustes ajustes = Ajustes::cargar();

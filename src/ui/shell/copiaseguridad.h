@@ -26,6 +26,10 @@ public:
 
     bool enCurso() const;
 
+    // The program is ending: a backup that is running is allowed to finish (it needs the
+    // database, whose private server stops with the program), without messages.
+    void esperarAlSalir();
+
     // The program's own backup script, or empty when it cannot be found.
     static QString scriptPorDefecto();
 

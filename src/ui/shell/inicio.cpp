@@ -193,6 +193,7 @@ void Inicio::salir()
     // nothing asks anything and nothing waits: the program ends now.
     Pantallas::cerrarTodas();
     hide();
+    m_copia->esperarAlSalir();
     emit saliendo();
     // exit rather than quit: quit lets a window that refuses to close cancel the end.
     QCoreApplication::exit(0);
