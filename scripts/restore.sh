@@ -33,32 +33,8 @@ if [ ! -f "$archivo" ] || [ ! -r "$archivo" ]; then
 fi
 gzip -t -- "$archivo" 2>/dev/null || fallar "«$archivo» no es una copia comprimida válida."
 
-datos="${XDG_DATA_HOME:-$HOME/.local/share}/nodrel"
-
-# Where Nodrel's private server listens: in its own folder or, when that path is too long for a
-# unix socket, in a short folder under /tmp named after it (as Nodrel does).
-socket_privado() {
-    local carpeta="$datos/servidor"
-    local socket="$carpeta/mysql.sock"
-    if [ "$(printf %s "$socket" | wc -c)" -ge 100 ]; then
-        socket="/tmp/nodrel-$(id -u)-$(printf %s "$carpeta" | sha1sum | cut -c1-12)/mysql.sock"
-    fi
-    printf %s "$socket"
-}
-
-base="${NODREL_DB_NAME:-nodrex}"
-usuario="${NODREL_DB_USER:-root}"
-conexion=(--user="$usuario")
-if [ -n "${NODREL_DB_SOCKET:-}" ]; then
-    conexion+=(--socket="$NODREL_DB_SOCKET")
-    donde="$NODREL_DB_SOCKET"
-elif [ -n "${NODREL_DB_HOST:-}" ]; then
-    conexion+=(--host="$NODREL_DB_HOST" --port="${NODREL_DB_PORT:-3306}")
-    donde="$NODREL_DB_HOST:${NODREL_DB_PORT:-3306}"
-else
-    conexion+=(--socket="$(socket_privado)")
-    donde="el servidor privado de Nodrel"
-fi
+# shellcheck source=scripts/conexion.sh
+source "$(dirname "${BASH_SOURCE[0]}")/conexion.sh"
 
 cliente="$(command -v mariadb || command -v mysql || true)"
 [ -n "$cliente" ] || fallar "no se encontró el programa mariadb (paquete mariadb-client)."

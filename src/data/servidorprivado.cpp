@@ -137,7 +137,10 @@ void ServidorPrivado::escribirOpciones()
     texto += QStringLiteral("socket=%1\n").arg(m_socket);
     texto += QStringLiteral("pid-file=%1/mariadbd.pid\n").arg(m_carpeta);
     texto += QStringLiteral("log-error=%1/servidor.log\n").arg(m_carpeta);
-    texto += QStringLiteral("tmpdir=%1\n").arg(QDir::tempPath());
+    // A temporary folder of its own: servers sharing /tmp can collide on the names of their
+    // temporary tables (seen when two data folders are created at the same moment).
+    QDir().mkpath(m_carpeta + QStringLiteral("/tmp"));
+    texto += QStringLiteral("tmpdir=%1/tmp\n").arg(m_carpeta);
     if (geteuid() == 0)
         texto += QStringLiteral("user=%1\n").arg(usuarioDelSistema());
     texto += QStringLiteral(
@@ -182,11 +185,17 @@ bool ServidorPrivado::crearCarpetaDatos()
     QStringList argumentos = {QStringLiteral("--defaults-file=") + m_opciones,
                               QStringLiteral("--auth-root-authentication-method=normal"),
                               QStringLiteral("--skip-test-db")};
+    proceso.setProcessChannelMode(QProcess::MergedChannels);
     proceso.start(instalador, argumentos);
-    if (!proceso.waitForFinished(kEsperaArranqueMs) || proceso.exitCode() != 0) {
-        m_error = QStringLiteral("No se pudo crear la base de datos en %1.\n%2")
-                      .arg(carpetaDatos(),
-                           QString::fromLocal8Bit(proceso.readAllStandardError()).trimmed());
+    if (!proceso.waitForFinished(kEsperaArranqueMs) || proceso.exitStatus() != QProcess::NormalExit ||
+        proceso.exitCode() != 0) {
+        const QStringList salida =
+            QString::fromLocal8Bit(proceso.readAll()).trimmed().split(QLatin1Char('\n'));
+        m_error = QStringLiteral("No se pudo crear la base de datos en %1 (código %2).\n%3")
+                      .arg(carpetaDatos())
+                      .arg(proceso.exitCode())
+                      .arg(salida.mid(qMax(0, salida.size() - 4)).join(QLatin1Char('\n')) +
+                           QLatin1Char('\n') + ultimasLineasDelRegistro());
         QDir(carpetaDatos()).removeRecursively();
         return false;
     }

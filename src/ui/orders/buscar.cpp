@@ -2,6 +2,7 @@
 
 #include "data/consulta.h"
 #include "recursos.h"
+#include "ui/common/dibujo.h"
 #include "ui/common/geometria.h"
 #include "ui/common/grilla.h"
 #include "ui/orders/accionesorden.h"
@@ -152,13 +153,7 @@ Buscar::Buscar(QWidget *padre) : QWidget(padre)
     setWindowTitle(QStringLiteral("Buscar Orden de Trabajo"));
     fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
 
-    inicializarRecursos();
-    QSvgRenderer dibujo(QStringLiteral(":/img/buscar.svg"));
-    m_fondo = QPixmap(dibujo.defaultSize());
-    m_fondo.fill(Qt::white);
-    QPainter pintor(&m_fondo);
-    dibujo.render(&pintor);
-    pintor.end();
+    m_fondo = dibujarFondo(QStringLiteral(":/img/buscar.svg"), devicePixelRatioF());
 
     crearControles();
     colocarControles(this, kControles);

@@ -5,6 +5,7 @@
 #include "data/reloj.h"
 #include "recursos.h"
 #include "ui/common/conversiones.h"
+#include "ui/common/dibujo.h"
 #include "ui/common/geometria.h"
 #include "ui/common/mensajes.h"
 #include "ui/common/pantallas.h"
@@ -197,14 +198,7 @@ Nuevaorden::Nuevaorden(QWidget *padre) : QWidget(padre)
     setPalette(blanco);
     setAutoFillBackground(true);
 
-    inicializarRecursos();
-    m_fondo = QPixmap(800, 600);
-    m_fondo.fill(Qt::white);
-    {
-        QSvgRenderer svg(QStringLiteral(":/img/nuevaorden.svg"));
-        QPainter pintor(&m_fondo);
-        svg.render(&pintor);
-    }
+    m_fondo = dibujarFondo(QStringLiteral(":/img/nuevaorden.svg"), devicePixelRatioF());
 
     crearControles();
     colocarControles(this, kLayout);

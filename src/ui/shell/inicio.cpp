@@ -2,6 +2,7 @@
 
 #include "data/module1.h"
 #include "recursos.h"
+#include "ui/common/dibujo.h"
 #include "ui/common/geometria.h"
 #include "ui/common/pantallas.h"
 #include "ui/orders/nuevaorden.h"
@@ -62,17 +63,6 @@ QCursor cursorMano()
     return QCursor(mano, 12, 1);
 }
 
-QPixmap dibujar(const QString &recurso, qreal escala)
-{
-    QSvgRenderer dibujo(recurso);
-    QPixmap imagen(dibujo.defaultSize() * escala);
-    imagen.setDevicePixelRatio(escala);
-    imagen.fill(Qt::white);
-    QPainter pintor(&imagen);
-    dibujo.render(&pintor, QRectF(QPointF(0, 0), dibujo.defaultSize()));
-    return imagen;
-}
-
 } // namespace
 
 Inicio::Inicio(QWidget *padre) : QWidget(padre)
@@ -83,7 +73,7 @@ Inicio::Inicio(QWidget *padre) : QWidget(padre)
     fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
 
     inicializarRecursos();
-    m_fondo = dibujar(QStringLiteral(":/img/menu.svg"), devicePixelRatioF());
+    m_fondo = dibujarFondo(QStringLiteral(":/img/menu.svg"), devicePixelRatioF());
 
     const QCursor mano = cursorMano();
     for (const Accion &accion : kAcciones) {

@@ -3,6 +3,7 @@
 #include "data/claves.h"
 #include "data/consulta.h"
 #include "recursos.h"
+#include "ui/common/dibujo.h"
 #include "ui/common/geometria.h"
 #include "ui/common/mensajes.h"
 
@@ -77,13 +78,7 @@ Login::Login(QWidget *padre) : QDialog(padre)
     setModal(true);
     fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
 
-    inicializarRecursos();
-    QSvgRenderer dibujo(QStringLiteral(":/img/login.svg"));
-    m_fondo = QPixmap(dibujo.defaultSize());
-    m_fondo.fill(Qt::white);
-    QPainter pintor(&m_fondo);
-    dibujo.render(&pintor);
-    pintor.end();
+    m_fondo = dibujarFondo(QStringLiteral(":/img/login.svg"), devicePixelRatioF());
 
     Label7 = etiqueta(this, "Label7", QStringLiteral("Nombre"));
     Combo1 = new QComboBox(this);

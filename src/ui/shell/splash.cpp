@@ -1,5 +1,7 @@
 #include "ui/shell/splash.h"
 
+#include "ui/common/dibujo.h"
+
 #include "recursos.h"
 #include "ui/common/geometria.h"
 #include "ui/common/mensajes.h"
@@ -37,15 +39,7 @@ Splash::Splash(QWidget *padre) : QWidget(padre)
     fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
     setFocusPolicy(Qt::StrongFocus);
 
-    inicializarRecursos();
-    QSvgRenderer dibujo(QStringLiteral(":/img/splash.svg"));
-    const qreal escala = devicePixelRatioF();
-    m_imagen = QPixmap(dibujo.defaultSize() * escala);
-    m_imagen.setDevicePixelRatio(escala);
-    m_imagen.fill(Qt::transparent);
-    QPainter pintor(&m_imagen);
-    dibujo.render(&pintor, QRectF(QPointF(0, 0), dibujo.defaultSize()));
-    pintor.end();
+    m_imagen = dibujarFondo(QStringLiteral(":/img/splash.svg"), devicePixelRatioF());
 
     if (const QScreen *pantalla = screen())
         move(pantalla->availableGeometry().center() - rect().center());

@@ -4,6 +4,7 @@
 #include "data/consulta.h"
 #include "data/module1.h"
 #include "recursos.h"
+#include "ui/common/dibujo.h"
 #include "ui/common/geometria.h"
 #include "ui/common/grilla.h"
 #include "ui/common/mensajes.h"
@@ -71,13 +72,7 @@ Usuarios::Usuarios(QWidget *padre) : QWidget(padre)
     setWindowTitle(QStringLiteral("Administración de Usuarios"));
     fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
 
-    inicializarRecursos();
-    QSvgRenderer dibujo(QStringLiteral(":/img/usuarios.svg"));
-    m_fondo = QPixmap(dibujo.defaultSize());
-    m_fondo.fill(Qt::white);
-    QPainter pintor(&m_fondo);
-    dibujo.render(&pintor);
-    pintor.end();
+    m_fondo = dibujarFondo(QStringLiteral(":/img/usuarios.svg"), devicePixelRatioF());
 
     const QFont verdana = fuente(QStringLiteral("Verdana"), 8.25);
     const QFont verdanaGrande = fuente(QStringLiteral("Verdana"), 9.75);
