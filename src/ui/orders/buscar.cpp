@@ -1,7 +1,7 @@
 #include "ui/orders/buscar.h"
 
 #include "data/consulta.h"
-#include "recursos.h"
+#include "ui/common/controles.h"
 #include "ui/common/dibujo.h"
 #include "ui/common/geometria.h"
 #include "ui/common/grilla.h"
@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSvgRenderer>
 
 #include <algorithm>
 #include <array>
@@ -119,25 +118,17 @@ void alinearTitulos(QLabel *titulos)
 
 QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QFont &f)
 {
-    auto *l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(f);
-    return l;
+    return crearControl<QLabel>(padre, nombre, f, texto);
 }
 
 QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
 {
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setFont(tahoma(9.75));
-    return b;
+    return crearControl<QPushButton>(padre, nombre, tahoma(9.75), texto);
 }
 
 QRadioButton *opcion(QWidget *padre, const char *nombre, const QString &texto)
 {
-    auto *o = new QRadioButton(texto, padre);
-    o->setObjectName(QString::fromLatin1(nombre));
-    o->setFont(tahoma(9.75));
+    auto *o = crearControl<QRadioButton>(padre, nombre, tahoma(9.75), texto);
     o->setAutoFillBackground(true);
     QPalette colores = o->palette();
     colores.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
@@ -187,13 +178,8 @@ void Buscar::crearControles()
 
     Label1 = etiqueta(this, "Label1", QStringLiteral("Buscar por:"), verdana);
 
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setFont(verdana);
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    // The field is compared exactly as typed; a completion could change it unasked.
-    Combo1->setCompleter(nullptr);
+    // The field is compared exactly as typed.
+    Combo1 = crearComboEditable(this, "Combo1", verdana);
     for (const auto &campo : kCampos) {
         if (campo.first != QStringLiteral("Fecha Recepción"))
             Combo1->addItem(campo.first);

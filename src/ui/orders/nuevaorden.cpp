@@ -3,8 +3,8 @@
 #include "data/consulta.h"
 #include "data/module1.h"
 #include "data/reloj.h"
-#include "recursos.h"
 #include "ui/common/conversiones.h"
+#include "ui/common/controles.h"
 #include "ui/common/dibujo.h"
 #include "ui/common/geometria.h"
 #include "ui/common/mensajes.h"
@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -231,33 +230,18 @@ void Nuevaorden::crearControles()
     const QFont tahoma = fuente(QStringLiteral("Tahoma"), 9.75);
 
     auto etiqueta = [this](const char *nombre, const QString &texto, const QFont &f) {
-        auto *l = new QLabel(texto, this);
-        l->setObjectName(QString::fromLatin1(nombre));
-        l->setFont(f);
+        auto *l = crearControl<QLabel>(this, nombre, f, texto);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     };
     auto caja = [this, &verdana](const char *nombre) {
-        auto *t = new QLineEdit(this);
-        t->setObjectName(QString::fromLatin1(nombre));
-        t->setFont(verdana);
-        return t;
+        return crearControl<QLineEdit>(this, nombre, verdana);
     };
-    // Every combo box takes typed text besides its list, and what it shows is what is saved:
-    // no completion that would turn "San" into "San Martin", no typed text added to the list.
+    // Typing "Elna" in the brand box must not count as picking it, or it would overwrite the
+    // model already typed.
     auto combo = [this](const char *nombre, const QStringList &lista, const QString &inicial,
                         const QFont &f) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(nombre));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->setCompleter(nullptr);
-        // Only a pick from the list is a pick: left to itself the box also reports one when
-        // it is left, or Enter is pressed, with typed text that equals an entry, and typing
-        // "Elna" in the brand box would then overwrite the model already typed.
-        disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
-        c->setFont(f);
-        c->addItems(lista);
+        auto *c = crearComboEditable(this, nombre, f, lista);
         ponerTexto(c, inicial);
         return c;
     };
@@ -266,9 +250,7 @@ void Nuevaorden::crearControles()
     gris.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     gris.setColor(QPalette::Button, QColor(0xE0, 0xE0, 0xE0));
     auto accesorio = [this, &verdanaChica, &gris](const char *nombre, const QString &texto) {
-        auto *c = new QCheckBox(texto, this);
-        c->setObjectName(QString::fromLatin1(nombre));
-        c->setFont(verdanaChica);
+        auto *c = crearControl<QCheckBox>(this, nombre, verdanaChica, texto);
         c->setPalette(gris);
         c->setAutoFillBackground(true);
         return c;
@@ -276,9 +258,7 @@ void Nuevaorden::crearControles()
     QPalette botonBlanco = palette();
     botonBlanco.setColor(QPalette::Button, Qt::white);
     auto boton = [this, &tahoma, &botonBlanco](const char *nombre, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setFont(tahoma);
+        auto *b = crearControl<QPushButton>(this, nombre, tahoma, texto);
         b->setPalette(botonBlanco);
         b->setAutoDefault(false);
         return b;

@@ -2,7 +2,7 @@
 
 #include "data/claves.h"
 #include "data/consulta.h"
-#include "recursos.h"
+#include "ui/common/controles.h"
 #include "ui/common/dibujo.h"
 #include "ui/common/geometria.h"
 #include "ui/common/mensajes.h"
@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSvgRenderer>
 
 #include <vector>
 
@@ -39,34 +38,19 @@ constexpr ControlGeometry kControles[] = {
 
 const QString kGrupoAdministrador = QStringLiteral("Admin");
 
-// Every typed character shows as "*", as the shop's forms did, not as the style's dot.
-const QString kClaveConAsteriscos =
-    QStringLiteral("QLineEdit { lineedit-password-character: 42; }");
-
 QLineEdit *cajaDeClave(QWidget *padre, const char *nombre)
 {
-    auto *caja = new QLineEdit(padre);
-    caja->setObjectName(QString::fromLatin1(nombre));
-    caja->setEchoMode(QLineEdit::Password);
-    caja->setStyleSheet(kClaveConAsteriscos);
-    caja->setFont(fuente(QStringLiteral("Verdana"), 9.75));
-    return caja;
+    return crearCajaDeClave(padre, nombre, fuente(QStringLiteral("Verdana"), 9.75));
 }
 
 QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
 {
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setFont(fuente(QStringLiteral("Tahoma"), 9.75));
-    return b;
+    return crearControl<QPushButton>(padre, nombre, fuente(QStringLiteral("Tahoma"), 9.75), texto);
 }
 
 QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto)
 {
-    auto *l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(fuente(QStringLiteral("Verdana"), 9.75));
-    return l;
+    return crearControl<QLabel>(padre, nombre, fuente(QStringLiteral("Verdana"), 9.75), texto);
 }
 
 } // namespace
@@ -81,14 +65,8 @@ Login::Login(QWidget *padre) : QDialog(padre)
     m_fondo = dibujarFondo(QStringLiteral(":/img/login.svg"), devicePixelRatioF());
 
     Label7 = etiqueta(this, "Label7", QStringLiteral("Nombre"));
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    // Enter logs in; it must not add the typed name to the list.
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    // What is typed is the name tried, letter for letter: no completion from the list.
-    Combo1->setCompleter(nullptr);
-    Combo1->setFont(fuente(QStringLiteral("Verdana"), 8.25));
+    // What is typed is the name tried, letter for letter; Enter logs in.
+    Combo1 = crearComboEditable(this, "Combo1", fuente(QStringLiteral("Verdana"), 8.25));
     Label9 = etiqueta(this, "Label9", QStringLiteral("Clave"));
     buscar1 = cajaDeClave(this, "buscar1");
     Command1 = boton(this, "Command1", QStringLiteral("Cancelar"));

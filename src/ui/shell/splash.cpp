@@ -2,7 +2,6 @@
 
 #include "ui/common/dibujo.h"
 
-#include "recursos.h"
 #include "ui/common/geometria.h"
 #include "ui/common/mensajes.h"
 
@@ -11,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "data/claves.h"
 #include "data/consulta.h"
 #include "data/module1.h"
-#include "recursos.h"
+#include "ui/common/controles.h"
 #include "ui/common/dibujo.h"
 #include "ui/common/geometria.h"
 #include "ui/common/grilla.h"
@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -49,18 +48,12 @@ QFont fuentePorDefecto()
 
 QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QFont &f)
 {
-    auto *l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setFont(f);
-    return l;
+    return crearControl<QLabel>(padre, nombre, f, texto);
 }
 
 QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
 {
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setFont(fuentePorDefecto());
-    return b;
+    return crearControl<QPushButton>(padre, nombre, fuentePorDefecto(), texto);
 }
 
 } // namespace
@@ -101,26 +94,14 @@ Usuarios::Usuarios(QWidget *padre) : QWidget(padre)
     Label1 = etiqueta(this, "Label1", QStringLiteral("Usuario Nuevo"),
                       fuente(QStringLiteral("Verdana"), 9.75, true));
     Label2 = etiqueta(this, "Label2", QStringLiteral("Nombre"), fuentePorDefecto());
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setFont(verdanaGrande);
+    Text1 = crearControl<QLineEdit>(this, "Text1", verdanaGrande);
     Label3 = etiqueta(this, "Label3", QStringLiteral("Clave"), fuentePorDefecto());
-    Text3 = new QLineEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setFont(verdanaGrande);
-    Text3->setEchoMode(QLineEdit::Password);
-    // Every typed character shows as "*", as the shop's forms did, not as the style's dot.
-    Text3->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    Text3 = crearCajaDeClave(this, "Text3", verdanaGrande);
     Label4 = etiqueta(this, "Label4", QStringLiteral("Grupo"), fuentePorDefecto());
-    Combo3 = new QComboBox(this);
-    Combo3->setObjectName(QStringLiteral("Combo3"));
-    Combo3->setEditable(true);
-    Combo3->setInsertPolicy(QComboBox::NoInsert);
-    // The group is stored as typed; a completion could turn "adm" into "Admin" unasked.
-    Combo3->setCompleter(nullptr);
-    Combo3->setFont(verdana);
-    Combo3->addItems({QStringLiteral("Admin"), QStringLiteral("Venta"), QStringLiteral("Repar"),
-                      QStringLiteral("Otro")});
+    // The group is stored as typed.
+    Combo3 = crearComboEditable(this, "Combo3", verdana,
+                                {QStringLiteral("Admin"), QStringLiteral("Venta"),
+                                 QStringLiteral("Repar"), QStringLiteral("Otro")});
     Command2 = boton(this, "Command2", QStringLiteral("Agregar"));
     Command1 = boton(this, "Command1", QStringLiteral("Volver"));
 
