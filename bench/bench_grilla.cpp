@@ -1,6 +1,8 @@
 // How long the list grid takes to refill the way the screens refill it (row count 0, clear,
 // widths, rows) and to paint once, with 10,000 and 100,000 rows of 30 columns: the order
-// list of a shop's whole history, refilled on every keystroke.
+// list of a shop's whole history, refilled on every keystroke. --rapido: 2,000 rows only.
+
+#include "medicion.h"
 
 #include "ui/common/grilla.h"
 
@@ -9,6 +11,8 @@
 #include <QPixmap>
 
 #include <cstdio>
+
+using Medicion::comprobar;
 
 namespace {
 
@@ -44,6 +48,31 @@ double milisegundos(const QElapsedTimer &reloj)
     return double(reloj.nsecsElapsed()) / 1e6;
 }
 
+// A refill that lost, doubled or shifted rows would make its time meaningless.
+void comprobarRelleno(const Grilla &grilla, int filas, const char *como)
+{
+    comprobar(grilla.filas() == filas, QStringLiteral("Relleno con %1: %2 filas en lugar de %3.")
+                                           .arg(QLatin1String(como))
+                                           .arg(grilla.filas())
+                                           .arg(filas));
+    for (const int fila : {0, filas / 2, filas - 1}) {
+        const QStringList esperadas = celdasDeOrden(fila);
+        for (const int columna : {0, 2, kColumnas - 1}) {
+            comprobar(grilla.texto(fila, columna) == esperadas[columna],
+                      QStringLiteral("Relleno con %1: la celda (%2, %3) dice \"%4\" y no \"%5\".")
+                          .arg(QLatin1String(como))
+                          .arg(fila)
+                          .arg(columna)
+                          .arg(grilla.texto(fila, columna), esperadas[columna]));
+        }
+    }
+}
+
+void comprobarPintado(const QPixmap &imagen)
+{
+    comprobar(!imagen.isNull(), QStringLiteral("La grilla no se pudo pintar."));
+}
+
 void medir(int filas)
 {
     QVector<QStringList> listas;
@@ -66,8 +95,9 @@ void medir(int filas)
     for (const QString &texto : textos)
         grilla.agregarFila(texto);
     const double unaPorUna = milisegundos(reloj);
+    comprobarRelleno(grilla, filas, "agregarFila");
     reloj.restart();
-    grilla.grab();
+    comprobarPintado(grilla.grab());
     const double pintadoUnaPorUna = milisegundos(reloj);
 
     // A second refill over a full grid, as the next keystroke does.
@@ -76,20 +106,25 @@ void medir(int filas)
     for (const QString &texto : textos)
         grilla.agregarFila(texto);
     const double segundaUnaPorUna = milisegundos(reloj);
+    comprobarRelleno(grilla, filas, "agregarFila sobre la grilla llena");
 
     reloj.restart();
     prepararRelleno(grilla);
     const double vaciado = milisegundos(reloj);
+    comprobar(grilla.filas() == 0, QStringLiteral("La grilla no quedó vacía."));
     grilla.agregarFilas(listas);
     const double enBloque = milisegundos(reloj);
+    comprobarRelleno(grilla, filas, "agregarFilas");
     reloj.restart();
-    grilla.grab();
+    comprobarPintado(grilla.grab());
     const double pintadoEnBloque = milisegundos(reloj);
 
     reloj.restart();
     grilla.setFilaActual(filas - 1);
-    grilla.grab();
+    comprobarPintado(grilla.grab());
     const double alFinal = milisegundos(reloj);
+    comprobar(grilla.filaActual() == filas - 1,
+              QStringLiteral("La fila actual es %1, no la última.").arg(grilla.filaActual()));
 
     std::printf("%7d filas x %d columnas\n", grilla.filas(), kColumnas);
     std::printf("  relleno con agregarFila, grilla vacía:   %9.1f ms\n", unaPorUna);
@@ -107,7 +142,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
-    for (const int filas : {10000, 100000})
-        medir(filas);
-    return 0;
+    const std::vector<int> tamanos =
+        Medicion::modoRapido(argc, argv) ? std::vector<int>{2000} : std::vector<int>{10000, 100000};
+    return Medicion::ejecutar([&] {
+        for (const int filas : tamanos)
+            medir(filas);
+    });
 }

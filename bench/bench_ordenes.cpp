@@ -3,7 +3,9 @@
 // painted), for a broad search ("Ver Todas", empty search text) and a narrow one (a customer
 // prefix that matches 20 orders), next to the bare query fetching the same rows (prepare,
 // execute, read all 30 columns of every row). Medians of several repetitions, in one run,
-// on a private server in a temporary folder.
+// on a private server in a temporary folder. --rapido: 1,000 and 2,000 orders, 3 repetitions.
+
+#include "medicion.h"
 
 #include "data/module1.h"
 #include "data/servidorprivado.h"
@@ -24,14 +26,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include <sys/resource.h>
 
+using Medicion::comprobar;
+using Medicion::fallar;
+using Medicion::mediana;
+
 namespace {
 
-constexpr int kRepeticiones = 9;
+int repeticiones = 9;
 constexpr int kFilasPorInsert = 500;
 const QString kPrefijoAngosto = QStringLiteral("Zubizarreta");
 constexpr int kOrdenesAngostas = 20;
@@ -50,21 +55,23 @@ const char *const kMarcas[] = {"Singer 401", "Knittax M2", "Silver Reed",
 const char *const kServicios[] = {"Service Completo", "Conexion Directa", "Puesta a Punto",
                                   "Parte Electrica"};
 
-void fallar(const QString &texto)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(texto));
-    std::exit(1);
-}
-
 double milisegundos(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double mediana(std::vector<double> v)
+// What the list showed in message boxes: a refused statement, which the benchmark would
+// otherwise time as a quick empty list.
+QStringList &mensajesMostrados()
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    static QStringList mostrados;
+    return mostrados;
+}
+
+void comprobarSinMensajes(const QString &durante)
+{
+    comprobar(mensajesMostrados().isEmpty(), QStringLiteral("La lista mostró durante %1: %2")
+                                                 .arg(durante, mensajesMostrados().join(u'\n')));
 }
 
 long memoriaMaximaMb()
@@ -104,6 +111,24 @@ QVariantList valoresDeOrden(int i)
                         : QStringLiteral("Pendiente"))
       << (i % 3 ? QStringLiteral("Normal") : QStringLiteral("Alta"));
     return v;
+}
+
+// A row of the list must show the order it stands for: its number in column 0 and that
+// order's customer in column 2, read through the grid as the screen reads it.
+void comprobarFila(const Grilla *grilla, int fila, int ordenes)
+{
+    bool esNumero = false;
+    const int norden = grilla->texto(fila, 0).toInt(&esNumero);
+    comprobar(esNumero && norden >= 1 && norden <= ordenes,
+              QStringLiteral("La fila %1 de la lista no muestra un número de orden: \"%2\".")
+                  .arg(fila)
+                  .arg(grilla->texto(fila, 0)));
+    const QString apellido = valoresDeOrden(norden - 1).at(1).toString();
+    comprobar(grilla->texto(fila, 2) == apellido,
+              QStringLiteral("La fila %1 (orden %2) muestra \"%3\" en lugar de \"%4\".")
+                  .arg(fila)
+                  .arg(norden)
+                  .arg(grilla->texto(fila, 2), apellido));
 }
 
 // Adds orders up to `hasta`, several hundred rows per statement.
@@ -186,8 +211,7 @@ double listaTrasTecla(QLineEdit *caja, int codigo, const QString &texto,
     tecla(caja, codigo, texto);
     QCoreApplication::sendPostedEvents();
     const double ms = milisegundos(t);
-    if (contador.pintadas == antes)
-        fallar(QStringLiteral("La tecla no llegó a pintar la lista."));
+    comprobar(contador.pintadas != antes, QStringLiteral("La tecla no llegó a pintar la lista."));
     return ms;
 }
 
@@ -202,10 +226,11 @@ Medida listaTrasUltimaTecla(QLineEdit *caja, Grilla *grilla, const QString &ante
                             const QString &texto, const ContadorPintadas &contador)
 {
     std::vector<double> tiempos;
-    for (int r = 0; r < kRepeticiones; ++r) {
+    for (int r = 0; r < repeticiones; ++r) {
         caja->setText(antes);
         QCoreApplication::sendPostedEvents();
         tiempos.push_back(listaTrasTecla(caja, codigo, texto, contador));
+        comprobarSinMensajes(QStringLiteral("la búsqueda \"%1\"").arg(caja->text()));
     }
     return {mediana(tiempos), grilla->filas()};
 }
@@ -214,25 +239,36 @@ Medida pelada(const QString &patron)
 {
     std::vector<double> tiempos;
     int filas = 0;
-    for (int r = 0; r < kRepeticiones; ++r)
+    for (int r = 0; r < repeticiones; ++r)
         tiempos.push_back(consultaPelada(patron, &filas));
     return {mediana(tiempos), filas};
 }
 
 // Going to the end of the list: the last screen is read and painted.
-double irAlFinal(Buscar *lista, Grilla *grilla)
+double irAlFinal(Buscar *lista, Grilla *grilla, int ordenes)
 {
     std::vector<double> tiempos;
-    for (int r = 0; r < kRepeticiones; ++r) {
+    for (int r = 0; r < repeticiones; ++r) {
         grilla->setFilaActual(0);
         QCoreApplication::sendPostedEvents();
+        const int fila = grilla->filas() - 1 - r * 200;
         QElapsedTimer t;
         t.start();
-        grilla->setFilaActual(grilla->filas() - 1 - r * 200);
+        grilla->setFilaActual(fila);
         lista->repaint();
         tiempos.push_back(milisegundos(t));
+        comprobarFila(grilla, fila, ordenes);
+        comprobarSinMensajes(QStringLiteral("el paso al final de la lista"));
     }
     return mediana(tiempos);
+}
+
+template <class T> T *control(QWidget *pantalla, const char *nombre)
+{
+    auto *hallado = pantalla->findChild<T *>(QLatin1String(nombre));
+    comprobar(hallado,
+              QStringLiteral("La lista no tiene el control %1.").arg(QLatin1String(nombre)));
+    return hallado;
 }
 
 void medir(int ordenes)
@@ -240,11 +276,13 @@ void medir(int ordenes)
     Buscar *lista = Pantallas::abrir<Buscar>();
     Pantallas::mostrar(lista);
     QCoreApplication::processEvents();
-    auto *caja = lista->findChild<QLineEdit *>(QStringLiteral("buscar1"));
-    auto *grilla = lista->findChild<Grilla *>(QStringLiteral("Grid1"));
+    auto *caja = control<QLineEdit>(lista, "buscar1");
+    auto *grilla = control<Grilla>(lista, "Grid1");
     ContadorPintadas contador;
     grilla->viewport()->installEventFilter(&contador);
-    lista->findChild<QRadioButton *>(QStringLiteral("Option2"))->click();
+    auto *verTodas = control<QRadioButton>(lista, "Option2");
+    verTodas->click();
+    comprobar(verTodas->isChecked(), QStringLiteral("\"Ver Todas\" no quedó elegida."));
 
     // The list first, then the bare queries, so that the peak memory of each shows apart.
     const long memoriaAntes = memoriaMaximaMb();
@@ -252,8 +290,14 @@ void medir(int ordenes)
                                                QString(), contador);
     const Medida angosta = listaTrasUltimaTecla(caja, grilla, kPrefijoAngosto.chopped(1), Qt::Key_A,
                                                 kPrefijoAngosto.right(1), contador);
+    for (int fila = 0; fila < grilla->filas(); ++fila) {
+        comprobarFila(grilla, fila, ordenes);
+        comprobar(
+            grilla->texto(fila, 2).startsWith(kPrefijoAngosto),
+            QStringLiteral("La búsqueda angosta muestra \"%1\".").arg(grilla->texto(fila, 2)));
+    }
     caja->setText(QString());
-    const double final = irAlFinal(lista, grilla);
+    const double final = irAlFinal(lista, grilla, ordenes);
     const long memoriaLista = memoriaMaximaMb();
     const Medida amplia0 = pelada(QStringLiteral("%"));
     const Medida angosta0 = pelada(kPrefijoAngosto + u'%');
@@ -261,7 +305,21 @@ void medir(int ordenes)
     lista->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    std::printf("%d órdenes (mediana de %d repeticiones)\n", ordenes, kRepeticiones);
+    // Timings of a list that lost or invented orders would compare nothing.
+    comprobar(amplia.filas == ordenes && amplia0.filas == ordenes,
+              QStringLiteral("\"Ver Todas\" sin texto: la lista tiene %1 filas y la consulta %2, "
+                             "de %3 órdenes.")
+                  .arg(amplia.filas)
+                  .arg(amplia0.filas)
+                  .arg(ordenes));
+    comprobar(angosta.filas == kOrdenesAngostas && angosta0.filas == kOrdenesAngostas,
+              QStringLiteral("\"%1\": la lista tiene %2 filas y la consulta %3, de %4 órdenes.")
+                  .arg(kPrefijoAngosto)
+                  .arg(angosta.filas)
+                  .arg(angosta0.filas)
+                  .arg(kOrdenesAngostas));
+
+    std::printf("%d órdenes (mediana de %d repeticiones)\n", ordenes, repeticiones);
     std::printf("  amplia, \"Ver Todas\" sin texto: lista lista en %7.1f ms (%d filas); "
                 "consulta completa %7.1f ms (%d filas); razón %.2f\n",
                 amplia.ms, amplia.filas, amplia0.ms, amplia0.filas, amplia.ms / amplia0.ms);
@@ -281,35 +339,45 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
-    // A short folder keeps the server's socket path well under the unix limit.
-    QTemporaryDir carpeta(QStringLiteral("/tmp/nodrel-bench-XXXXXX"));
-    qputenv("NODREL_SETTINGS", (carpeta.path() + QStringLiteral("/nodrel.ini")).toLocal8Bit());
-    ServidorPrivado servidor(carpeta.path() + QStringLiteral("/servidor"));
-    if (!servidor.iniciar())
-        fallar(servidor.ultimoError());
-    AjustesBaseDatos parametros;
-    parametros.socket = servidor.socket();
-    Module1::configurar(parametros);
-    if (!Module1::conexion().Conectar())
-        fallar(Module1::conexion().ultimoError());
-    // A refused statement is printed, never waited on in a message box.
+    const bool rapido = Medicion::modoRapido(argc, argv);
+    if (rapido)
+        repeticiones = 3;
+    const std::vector<int> tamanos =
+        rapido ? std::vector<int>{1000, 2000} : std::vector<int>{10000, 100000};
+    // A refused statement is recorded and fails the run, never waited on in a message box.
     Mensajes::instalarRespondedor([](const Mensajes::Mostrado &m) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(m.titulo), qPrintable(m.texto));
+        mensajesMostrados().append(m.titulo + QStringLiteral(": ") + m.texto);
         return false;
     });
 
-    int guardadas = 0;
-    for (const int ordenes : {10000, 100000}) {
-        QElapsedTimer t;
-        t.start();
-        llenarHasta(guardadas, ordenes);
-        guardadas = ordenes;
-        QSqlQuery(QStringLiteral("ANALYZE TABLE ordenes"), Module1::conexion().db());
-        std::printf("(%d órdenes guardadas en %.1f s)\n", ordenes, milisegundos(t) / 1000);
-        medir(ordenes);
-    }
+    return Medicion::ejecutar([&] {
+        // A short folder keeps the server's socket path well under the unix limit.
+        QTemporaryDir carpeta(QStringLiteral("/tmp/nodrel-bench-XXXXXX"));
+        comprobar(carpeta.isValid(), QStringLiteral("No se pudo crear la carpeta temporal."));
+        qputenv("NODREL_SETTINGS", (carpeta.path() + QStringLiteral("/nodrel.ini")).toLocal8Bit());
+        ServidorPrivado servidor(carpeta.path() + QStringLiteral("/servidor"));
+        if (!servidor.iniciar())
+            fallar(servidor.ultimoError());
+        AjustesBaseDatos parametros;
+        parametros.socket = servidor.socket();
+        parametros.usuario = servidor.usuario();
+        Module1::configurar(parametros);
+        if (!Module1::conexion().Conectar())
+            fallar(Module1::conexion().ultimoError());
 
-    Module1::conexion().Cerrar();
-    servidor.detener();
-    return 0;
+        int guardadas = 0;
+        for (const int ordenes : tamanos) {
+            QElapsedTimer t;
+            t.start();
+            llenarHasta(guardadas, ordenes);
+            guardadas = ordenes;
+            QSqlQuery analisis(Module1::conexion().db());
+            comprobar(analisis.exec(QStringLiteral("ANALYZE TABLE ordenes")),
+                      analisis.lastError().text());
+            std::printf("(%d órdenes guardadas en %.1f s)\n", ordenes, milisegundos(t) / 1000);
+            medir(ordenes);
+        }
+        Module1::conexion().Cerrar();
+        servidor.detener();
+    });
 }

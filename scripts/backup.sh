@@ -15,6 +15,8 @@
 # Run by hand with none set, it backs up Nodrel's private server (Nodrel must be open) into
 # ~/.local/share/nodrel/copias.
 set -euo pipefail
+# The dumps hold the users' password hashes: whatever this script makes is its owner's alone.
+umask 077
 
 fallar() {
     echo "Error en la copia de respaldo: $*" >&2

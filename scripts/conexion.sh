@@ -2,8 +2,8 @@
 # Shared by backup.sh and restore.sh (sourced, not run): which database to reach, from the
 # variables Nodrel sets (NODREL_DB_SOCKET, or NODREL_DB_HOST and NODREL_DB_PORT;
 # NODREL_DB_USER, NODREL_DB_NAME; the password in MYSQL_PWD) or, with none set, Nodrel's
-# private server. Leaves the client options in the array `conexion` and a description in
-# `donde`.
+# private server as this account's own user. Leaves the client options in the array `conexion`
+# and a description in `donde`.
 
 datos="${XDG_DATA_HOME:-$HOME/.local/share}/nodrel"
 
@@ -19,7 +19,14 @@ socket_privado() {
 }
 
 base="${NODREL_DB_NAME:-nodrex}"
-usuario="${NODREL_DB_USER:-root}"
+if [ -n "${NODREL_DB_USER:-}" ]; then
+    usuario="$NODREL_DB_USER"
+elif [ -z "${NODREL_DB_SOCKET:-}" ] && [ -z "${NODREL_DB_HOST:-}" ]; then
+    # The private server lets in only this account's own system user, by the socket.
+    usuario="$(id -un)"
+else
+    usuario=root
+fi
 conexion=(--user="$usuario")
 if [ -n "${NODREL_DB_SOCKET:-}" ]; then
     conexion+=(--socket="$NODREL_DB_SOCKET")

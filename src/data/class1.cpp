@@ -1,6 +1,8 @@
 #include "data/class1.h"
 
+#include "data/limitescolumnas.h"
 #include "data/module1.h"
+#include "data/servidorprivado.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,11 +14,16 @@ namespace {
 constexpr auto kModoSql = "SET SESSION sql_mode='STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
                           "NO_ENGINE_SUBSTITUTION'";
 
+// Client error for "can't connect to the server through the socket".
+constexpr int kErrorSinServidor = 2002;
+
 } // namespace
 
 bool Class1::Conectar()
 {
     Cerrar();
+    // Another server or database may have other column lengths.
+    LimitesColumnas::olvidar();
     const AjustesBaseDatos &p = Module1::parametros();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kNombreConexion);
     db.setDatabaseName(p.base);
@@ -24,8 +31,10 @@ bool Class1::Conectar()
     db.setPassword(p.clave);
     // Short time-outs: a dead server gives a message, not a frozen window. No automatic
     // reconnect: it would silently break an interrupted transaction into loose statements.
+    // Found rows rather than changed rows: an UPDATE of one chosen row that stores the same
+    // values still counts that row, so a count of 0 means the row is gone.
     QString opciones = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=60;"
-                                      "MYSQL_OPT_WRITE_TIMEOUT=60");
+                                      "MYSQL_OPT_WRITE_TIMEOUT=60;CLIENT_FOUND_ROWS");
     if (!p.socket.isEmpty()) {
         opciones += QStringLiteral(";UNIX_SOCKET=") + p.socket;
         db.setHostName(QStringLiteral("localhost"));
@@ -35,15 +44,17 @@ bool Class1::Conectar()
     }
     db.setConnectOptions(opciones);
     if (!db.open()) {
-        m_numeroError = db.lastError().nativeErrorCode().toInt();
-        m_error = db.lastError().databaseText().isEmpty() ? db.lastError().text()
-                                                          : db.lastError().databaseText();
+        const ErrorBaseDatos e = ErrorBaseDatos::de(db.lastError());
+        m_numeroError = e.numero;
+        m_error = e.texto;
         return false;
     }
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET NAMES utf8mb4")) || !q.exec(QString::fromLatin1(kModoSql))) {
-        m_numeroError = q.lastError().nativeErrorCode().toInt();
-        m_error = q.lastError().databaseText();
+        const ErrorBaseDatos e = ErrorBaseDatos::de(q.lastError());
+        m_numeroError = e.numero;
+        m_error = e.texto;
+        db.close();
         return false;
     }
     m_perdida = false;
@@ -54,9 +65,43 @@ bool Class1::Conectar()
 
 QSqlDatabase Class1::db()
 {
-    if (m_perdida || !QSqlDatabase::contains(kNombreConexion))
-        Conectar();
+    if (!m_enTransaccion) {
+        ServidorPrivado *servidor = Module1::servidor();
+        if (servidor && !servidor->vivo())
+            reiniciarServidor();
+        else if (m_perdida || !QSqlDatabase::contains(kNombreConexion))
+            Conectar();
+    }
     return QSqlDatabase::database(kNombreConexion, false);
+}
+
+void Class1::reiniciarServidor()
+{
+    Cerrar();
+    m_perdida = true;
+    ServidorPrivado *servidor = Module1::servidor();
+    if (!servidor->iniciar()) {
+        m_numeroError = kErrorSinServidor;
+        m_error = QStringLiteral("El servidor de datos se detuvo y no se pudo volver a iniciar.\n") +
+                  servidor->ultimoError();
+        return;
+    }
+    // InnoDB has recovered what was committed; what was being saved at that moment may be
+    // missing, and only the person knows what that was.
+    if (Conectar())
+        Module1::avisar(QStringLiteral("El servidor de datos se detuvo y fue reiniciado; revise lo "
+                                       "último que guardó."));
+}
+
+bool Class1::abierta() const
+{
+    return QSqlDatabase::contains(kNombreConexion) &&
+           QSqlDatabase::database(kNombreConexion, false).isOpen();
+}
+
+ErrorBaseDatos Class1::ultimoErrorBaseDatos() const
+{
+    return {m_numeroError, m_error, true};
 }
 
 void Class1::Cerrar()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ajustes.h"
+#include "data/errorbasedatos.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -13,7 +14,9 @@ public:
     bool Conectar();
 
     // The open connection. After a lost connection it is opened again here, before the next
-    // action uses it.
+    // action uses it; the program's own server, found dead, is started again first (and the
+    // person is told once). Inside a transaction nothing is opened again: the rest of the
+    // transaction must fail rather than run on a new connection as loose statements.
     QSqlDatabase db();
 
     void Cerrar();
@@ -21,13 +24,25 @@ public:
     // Marks the connection as lost: the next db() opens it again.
     void marcarPerdida() { m_perdida = true; }
 
+    // Set by the transaction guard while a transaction is open on the connection.
+    void setEnTransaccion(bool abierta) { m_enTransaccion = abierta; }
+
+    // Whether the connection is open now (a failed reconnection leaves it closed).
+    bool abierta() const;
+
     int ultimoNumeroError() const { return m_numeroError; }
     QString ultimoError() const { return m_error; }
+    // The last failure to connect, as the screens show it; a lost connection, so the next
+    // action tries again.
+    ErrorBaseDatos ultimoErrorBaseDatos() const;
 
     static inline const QString kNombreConexion = QStringLiteral("nodrel");
 
 private:
+    void reiniciarServidor();
+
     bool m_perdida = false;
+    bool m_enTransaccion = false;
     int m_numeroError = 0;
     QString m_error;
 };

@@ -1,30 +1,17 @@
 #include "data/consulta.h"
 
 #include "data/module1.h"
-#include "ui/common/mensajes.h"
 
 #include <QSqlError>
 
-namespace {
-
-// Client errors that mean the server is gone: server has gone away, lost connection, can't
-// connect through the socket or host.
-bool conexionPerdida(const QSqlError &e)
+// On a connection that could not be opened again the driver only says that it is not open;
+// the reason is the failed connection's.
+ErrorBaseDatos errorDe(const QSqlError &error)
 {
-    const int numero = e.nativeErrorCode().toInt();
-    return numero == 2006 || numero == 2013 || numero == 2002 || numero == 2003 ||
-           numero == 2055 || e.type() == QSqlError::ConnectionError;
+    if (!Module1::conexion().abierta() && Module1::conexion().ultimoNumeroError() != 0)
+        return Module1::conexion().ultimoErrorBaseDatos();
+    return ErrorBaseDatos::de(error);
 }
-
-void informar(const QSqlError &e)
-{
-    if (conexionPerdida(e))
-        Module1::conexion().marcarPerdida();
-    const QString descripcion = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    Mensajes::error(e.nativeErrorCode().toInt(), descripcion);
-}
-
-} // namespace
 
 QSqlQuery preparar(const QString &sql, const QVariantList &valores)
 {
@@ -39,7 +26,7 @@ bool ejecutar(QSqlQuery &q)
 {
     if (q.exec())
         return true;
-    informar(q.lastError());
+    Module1::informar(errorDe(q.lastError()));
     return false;
 }
 
@@ -53,14 +40,19 @@ Transaccion::Transaccion()
 {
     QSqlDatabase db = Module1::conexion().db();
     m_iniciada = db.transaction();
-    if (!m_iniciada)
-        informar(db.lastError());
+    if (!m_iniciada) {
+        Module1::informar(errorDe(db.lastError()));
+        return;
+    }
+    Module1::conexion().setEnTransaccion(true);
 }
 
 Transaccion::~Transaccion()
 {
-    if (m_iniciada && !m_terminada)
+    if (m_iniciada && !m_terminada) {
         Module1::conexion().db().rollback();
+        Module1::conexion().setEnTransaccion(false);
+    }
 }
 
 bool Transaccion::confirmar()
@@ -69,9 +61,10 @@ bool Transaccion::confirmar()
         return false;
     QSqlDatabase db = Module1::conexion().db();
     m_terminada = true;
+    Module1::conexion().setEnTransaccion(false);
     if (db.commit())
         return true;
-    informar(db.lastError());
+    Module1::informar(errorDe(db.lastError()));
     db.rollback();
     return false;
 }

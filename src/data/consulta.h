@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/errorbasedatos.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -8,11 +10,16 @@
 // Running statements on the shared connection. Every value from a control or a cell is
 // bound, never spliced into the text.
 
+// Why a statement or a transaction failed, for a caller that cannot report it at once through
+// ejecutar() (it is painting, say).
+ErrorBaseDatos errorDe(const QSqlError &error);
+
 // A statement prepared on the shared connection with its values bound in order.
 QSqlQuery preparar(const QString &sql, const QVariantList &valores = {});
 
-// Runs a prepared statement. When the server refuses it, shows the error number and
-// description and returns false; a lost connection is opened again before the next action.
+// Runs a prepared statement. When the server refuses it, reports the error through the data
+// layer's informer (the screens show it) and returns false; a lost connection is opened again
+// before the next action.
 bool ejecutar(QSqlQuery &q);
 
 // Prepares, binds and runs in one step; the query is returned for reading its rows.
@@ -28,7 +35,7 @@ public:
     Transaccion &operator=(const Transaccion &) = delete;
 
     bool iniciada() const { return m_iniciada; }
-    // Commits; shows the error and returns false when the server refuses.
+    // Commits; reports the error and returns false when the server refuses.
     bool confirmar();
 
 private:

@@ -1,14 +1,22 @@
 #include "data/module1.h"
 
-#include "ui/common/mensajes.h"
+#include <QtGlobal>
 
 namespace Module1 {
 namespace {
-AjustesBaseDatos &parametrosActuales()
+
+struct Estado {
+    AjustesBaseDatos parametros;
+    ServidorPrivado *servidor = nullptr;
+    Informador informador;
+};
+
+Estado &estado()
 {
-    static AjustesBaseDatos p;
-    return p;
+    static Estado e;
+    return e;
 }
+
 } // namespace
 
 Class1 &conexion()
@@ -17,23 +25,54 @@ Class1 &conexion()
     return instancia;
 }
 
-void configurar(const AjustesBaseDatos &nuevos)
+void configurar(const AjustesBaseDatos &nuevos, ServidorPrivado *servidor)
 {
-    parametrosActuales() = nuevos;
+    estado().parametros = nuevos;
+    estado().servidor = servidor;
 }
 
 const AjustesBaseDatos &parametros()
 {
-    return parametrosActuales();
+    return estado().parametros;
+}
+
+ServidorPrivado *servidor()
+{
+    return estado().servidor;
+}
+
+void instalarInformador(Informador informador)
+{
+    estado().informador = std::move(informador);
+}
+
+void informar(const ErrorBaseDatos &error)
+{
+    if (error.conexionPerdida)
+        conexion().marcarPerdida();
+    if (estado().informador.error)
+        estado().informador.error(error);
+    else
+        qWarning("Error %d: %s", error.numero, qPrintable(error.texto));
+}
+
+void avisar(const QString &aviso)
+{
+    if (estado().informador.aviso)
+        estado().informador.aviso(aviso);
+    else
+        qWarning("%s", qPrintable(aviso));
 }
 
 bool abrir_conexion()
 {
     if (conexion().Conectar())
         return true;
-    Mensajes::error(conexion().ultimoNumeroError(),
-                    QStringLiteral("No se pudo abrir la base de datos.\n") +
-                        conexion().ultimoError());
+    ErrorBaseDatos e = conexion().ultimoErrorBaseDatos();
+    e.texto = QStringLiteral("No se pudo abrir la base de datos.\n") + e.texto;
+    // The program ends after this message; nothing is to be opened again.
+    e.conexionPerdida = false;
+    informar(e);
     return false;
 }
 

@@ -1,7 +1,8 @@
+#include "salidagrabada.h"
+
 #include "data/ajustes.h"
 #include "ui/common/impresora.h"
 #include "ui/common/mensajes.h"
-#include "ui/common/salidagrabada.h"
 #include "ui/common/salidaimpresora.h"
 #include "ui/common/salidapdf.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -80,6 +82,7 @@ private slots:
     void salidaPorDefecto_data();
     void salidaPorDefecto();
     void sinImpresoraDiceDondeQuedo();
+    void cadaDocumentoEligeSuSalida();
 
 private:
     QTemporaryDir m_dir;
@@ -92,6 +95,8 @@ void tst_Impresora::initTestCase()
     QVERIFY(m_dir.isValid());
     // Nothing here may fall back on the person's own settings file.
     qputenv("NODREL_SETTINGS", QFile::encodeName(m_dir.filePath(QStringLiteral("nodrel.ini"))));
+    // No print server: a document sent to the printer back end can never reach a real printer.
+    qputenv("CUPS_SERVER", QFile::encodeName(m_dir.filePath(QStringLiteral("sin-cups.sock"))));
 }
 
 void tst_Impresora::init()
@@ -109,6 +114,7 @@ void tst_Impresora::init()
 void tst_Impresora::cleanup()
 {
     SalidaGrabada::instalar();
+    impresora().instalarConsultaImpresora({});
     Mensajes::instalarRespondedor({});
 }
 
@@ -383,6 +389,85 @@ void tst_Impresora::sinImpresoraDiceDondeQuedo()
     QCOMPARE(m_mensajes.first().texto,
              u"No hay impresora instalada. Los documentos se guardaron en:\n"_qs + primero +
                  u"\n"_qs + segundo);
+}
+
+// With no back end installed, the settings and the machine's printers are looked at again for
+// every document: a change made while the program is open applies to the next one.
+void tst_Impresora::cadaDocumentoEligeSuSalida()
+{
+    struct Paso {
+        bool siemprePdf;
+        const char *carpeta;
+        bool hayImpresora;
+        const char *destino; // the folder that receives the PDF; null: the printer
+        bool avisa;
+        int documentos; // sent by one print action
+    };
+    const Paso pasos[] = {
+        {true, "pedidos", true, "pedidos", false, 1},
+        // A ticket's two documents still give one notice naming both files.
+        {false, "sin-cola", false, "sin-cola", true, 2},
+        {true, "otros", false, "otros", false, 1},
+        // A print queue was added: no PDF and no "no printer" notice any more.
+        {false, "sin-cola", true, nullptr, false, 1},
+        {false, "sin-cola", false, "sin-cola", true, 1},
+    };
+
+    bool hayImpresora = false;
+    impresora().instalarConsultaImpresora([&] { return hayImpresora; });
+    impresora().instalarSalida(nullptr);
+    QHash<QString, int> archivos; // PDF files expected in each folder so far
+    for (const Paso &paso : pasos) {
+        const QString texto = QStringLiteral("paso %1").arg(&paso - pasos + 1);
+        {
+            QSettings s(QString::fromLocal8Bit(qgetenv("NODREL_SETTINGS")), QSettings::IniFormat);
+            s.setValue(QStringLiteral("printing/pdf"), paso.siemprePdf);
+            s.setValue(QStringLiteral("printing/pdf_folder"),
+                       m_dir.filePath(QLatin1String(paso.carpeta)));
+        }
+        hayImpresora = paso.hayImpresora;
+        m_mensajes.clear();
+        bool enviado = true;
+        for (int documento = 0; documento < paso.documentos; ++documento) {
+            impresora().imprimir({I::texto(texto)});
+            enviado = impresora().finDocumento() && enviado;
+        }
+
+        if (paso.destino) {
+            QVERIFY2(enviado, qPrintable(texto));
+            archivos[QLatin1String(paso.destino)] += paso.documentos;
+        } else {
+            // The printer back end, which finds no print server here.
+            QVERIFY2(!enviado, qPrintable(texto));
+            QCOMPARE(m_mensajes.size(), 1);
+            QCOMPARE(m_mensajes.first().tipo, Mensajes::Tipo::Error);
+            QVERIFY2(m_mensajes.first().texto.contains(u"impresora"_qs),
+                     qPrintable(m_mensajes.first().texto));
+            m_mensajes.clear();
+        }
+        for (auto carpeta = archivos.cbegin(); carpeta != archivos.cend(); ++carpeta) {
+            const QStringList hay =
+                QDir(m_dir.filePath(carpeta.key())).entryList({u"*.pdf"_qs}, QDir::Files);
+            QVERIFY2(hay.size() == carpeta.value(), qPrintable(texto + u": "_qs + carpeta.key()));
+        }
+        if (paso.destino) {
+            QString impreso;
+            const QDir carpeta(m_dir.filePath(QLatin1String(paso.destino)));
+            for (const QFileInfo &pdf : carpeta.entryInfoList({u"*.pdf"_qs}, QDir::Files))
+                impreso += textoPdf(pdf.filePath());
+            QVERIFY2(impreso.contains(texto), qPrintable(texto + u" no está en:\n"_qs + impreso));
+        }
+        if (paso.avisa) {
+            QTRY_COMPARE(m_mensajes.size(), 1);
+            const QString aviso = m_mensajes.first().texto;
+            QVERIFY2(aviso.startsWith(u"No hay impresora instalada."_qs) &&
+                         aviso.count(u".pdf"_qs) == paso.documentos,
+                     qPrintable(aviso));
+        } else {
+            QTest::qWait(20);
+            QVERIFY2(m_mensajes.isEmpty(), qPrintable(texto));
+        }
+    }
 }
 
 QTEST_MAIN(tst_Impresora)

@@ -1,4 +1,5 @@
 #include "basedatosprueba.h"
+#include "ordenesprueba.h"
 
 #include "data/module1.h"
 #include "ui/common/grilla.h"
@@ -18,6 +19,8 @@
 #include <QtTest>
 
 #include <algorithm>
+
+using namespace OrdenesPrueba;
 
 // An order as the tests store it; every field has a plain default.
 struct Orden {
@@ -59,17 +62,16 @@ private slots:
     void borrar();
     void entregar();
     void entregarFallidoNoDejaNada();
+    void ordenBorradaMientras_data();
+    void ordenBorradaMientras();
+    void lecturaFallidaAlPintar_data();
+    void lecturaFallidaAlPintar();
     void accionesConListaVacia();
     void dobleClicLlenaElEditorYGuardarActualiza();
 
 private:
     static QString insertar(const Orden &o);
     static QString valor(const QString &sql, const QVariantList &valores = {});
-    Buscar *abrirLista();
-    static Grilla *grilla(Buscar *b) { return b->findChild<Grilla *>(QStringLiteral("Grid1")); }
-    static QStringList columna(Buscar *b, int c);
-    static int filaDeOrden(Buscar *b, const QString &norden);
-    static void dobleClicEnFila(Buscar *b, int fila);
 
     BaseDatosPrueba m_bd;
     QList<Mensajes::Mostrado> m_mensajes;
@@ -127,39 +129,6 @@ QString tst_Buscar::valor(const QString &sql, const QVariantList &valores)
     if (!q.exec() || !q.next())
         return QStringLiteral("<sin fila: %1>").arg(q.lastError().text());
     return q.value(0).toString();
-}
-
-Buscar *tst_Buscar::abrirLista()
-{
-    Buscar *b = Pantallas::abrir<Buscar>();
-    Pantallas::mostrar(b);
-    if (!QTest::qWaitForWindowExposed(b))
-        qWarning("la lista no se mostró");
-    return b;
-}
-
-QStringList tst_Buscar::columna(Buscar *b, int c)
-{
-    QStringList textos;
-    for (int f = 0; f < grilla(b)->filas(); ++f)
-        textos << grilla(b)->texto(f, c);
-    return textos;
-}
-
-int tst_Buscar::filaDeOrden(Buscar *b, const QString &norden)
-{
-    return int(columna(b, 0).indexOf(norden));
-}
-
-// What a person's double-click on a row delivers: press, release, double-click, release.
-void tst_Buscar::dobleClicEnFila(Buscar *b, int fila)
-{
-    Grilla *g = grilla(b);
-    g->scrollTo(g->model()->index(fila, 2));
-    const QPoint punto = g->visualRect(g->model()->index(fila, 2)).center();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punto);
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punto);
-    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, punto);
 }
 
 namespace {
@@ -528,6 +497,121 @@ void tst_Buscar::entregarFallidoNoDejaNada()
     QCOMPARE(valor("SELECT estado FROM ordenes WHERE id=?", {id}), QStringLiteral("Pendiente"));
     QCOMPARE(valor("SELECT estado FROM reparaciones WHERE norden=9"), QStringLiteral("Terminda"));
     QCOMPARE(columna(b, 0), QStringList{"9"});
+}
+
+// The order of the row was deleted from another workstation after the list read it: the
+// action says so, writes nothing, and the rebuilt list no longer shows the order.
+void tst_Buscar::ordenBorradaMientras_data()
+{
+    QTest::addColumn<QString>("boton");
+    QTest::addColumn<QStringList>("textos");
+    const QString aviso = QStringLiteral(
+        "La orden N° 9 ya no existe; fue borrada desde otra pantalla o computadora.");
+    QTest::newRow("Entregar Orden") << "Command5" << QStringList{aviso};
+    QTest::newRow("Borrar Orden")
+        << "Command2" << QStringList{QStringLiteral("Desea borrar la Orden de Tranajo?"), aviso};
+}
+
+void tst_Buscar::ordenBorradaMientras()
+{
+    QFETCH(QString, boton);
+    QFETCH(QStringList, textos);
+    Orden otra;
+    otra.norden = 8;
+    insertar(otra);
+    Orden borrada;
+    borrada.norden = 9;
+    const QString id = insertar(borrada);
+    QSqlQuery q(Module1::conexion().db());
+    QVERIFY(q.exec("INSERT INTO reparaciones VALUES (NULL, 9, '2004-11-30', 10, 20, 'Terminda')"));
+
+    Buscar *b = abrirLista();
+    grilla(b)->setFilaActual(filaDeOrden(b, QStringLiteral("9")));
+    QVERIFY2(q.exec(QStringLiteral("DELETE FROM ordenes WHERE id=") + id),
+             qPrintable(q.lastError().text()));
+    QTest::mouseClick(b->findChild<QPushButton *>(boton), Qt::LeftButton);
+
+    QStringList mostrados;
+    for (const Mensajes::Mostrado &m : std::as_const(m_mensajes))
+        mostrados << m.texto;
+    QCOMPARE(mostrados, textos);
+    QCOMPARE(valor("SELECT estado FROM reparaciones WHERE norden=9"), QStringLiteral("Terminda"));
+    QCOMPARE(columna(b, 0), QStringList{"8"});
+}
+
+// A page of the list read while the grid paints fails: the person hears of it once, after
+// the paint, with the server's own words. Only a lost connection is opened again.
+void tst_Buscar::lecturaFallidaAlPintar_data()
+{
+    QTest::addColumn<bool>("cortada");
+    QTest::addColumn<QStringList>("errores"); // the numbers the server may give
+    QTest::newRow("tabla renombrada") << false << QStringList{"1146"};
+    QTest::newRow("conexión cortada") << true << QStringList{"2006", "2013"};
+}
+
+void tst_Buscar::lecturaFallidaAlPintar()
+{
+    QFETCH(bool, cortada);
+    QFETCH(QStringList, errores);
+    QSqlQuery q(Module1::conexion().db());
+    QVERIFY2(q.exec("INSERT INTO ordenes (norden, apellido, estado) "
+                    "SELECT seq, CONCAT('Cliente ', seq), 'Pendiente' FROM seq_1_to_200"),
+             qPrintable(q.lastError().text()));
+    const auto conexionActual = [] {
+        QSqlQuery id(Module1::conexion().db());
+        return id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next() ? id.value(0).toInt()
+                                                                              : -1;
+    };
+    const int antes = conexionActual();
+
+    Buscar *b = abrirLista();
+    QCOMPARE(grilla(b)->filas(), 200);
+    if (cortada) {
+        QSqlDatabase otra = otraComputadora(QStringLiteral("otra"));
+        QSqlQuery corte(otra);
+        QVERIFY2(corte.exec(QStringLiteral("KILL CONNECTION %1").arg(antes)),
+                 qPrintable(corte.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("otra"));
+    // The table comes back whatever the checks below find, for the cases after this one.
+    struct TablaAparte {
+        bool aparte = false;
+        void volver()
+        {
+            QSqlQuery vuelta(Module1::conexion().db());
+            if (aparte && !vuelta.exec("RENAME TABLE ordenes_aparte TO ordenes"))
+                qFatal("%s", qPrintable(vuelta.lastError().text()));
+            aparte = false;
+        }
+        ~TablaAparte() { volver(); }
+    } tabla;
+    if (!cortada) {
+        QVERIFY2(q.exec("RENAME TABLE ordenes TO ordenes_aparte"),
+                 qPrintable(q.lastError().text()));
+        tabla.aparte = true;
+    }
+
+    // The last rows lie in a page that was not read yet.
+    grilla(b)->scrollTo(grilla(b)->model()->index(199, 0));
+    QVERIFY(!b->grab().isNull());
+    const bool mostradoAlPintar = !m_mensajes.isEmpty();
+    QCoreApplication::processEvents();
+
+    QVERIFY(!mostradoAlPintar);
+    QCOMPARE(m_mensajes.size(), 1);
+    QCOMPARE(m_mensajes[0].tipo, Mensajes::Tipo::Error);
+    const QString numero = m_mensajes[0].texto.section(u'\n', 0, 0).section(u' ', 1);
+    QVERIFY2(errores.contains(numero), qPrintable(m_mensajes[0].texto));
+    QVERIFY2(cortada || m_mensajes[0].texto.contains(QStringLiteral("ordenes")),
+             qPrintable(m_mensajes[0].texto));
+    // The paint asks no more; the next search reads the list afresh.
+    QVERIFY(!b->grab().isNull());
+    QCOMPARE(m_mensajes.size(), 1);
+    QCOMPARE(conexionActual() != antes, cortada);
+    tabla.volver();
+    b->buscar();
+    QCOMPARE(grilla(b)->texto(199, 2), QStringLiteral("Cliente ") + grilla(b)->texto(199, 0));
+    QCOMPARE(m_mensajes.size(), 1);
 }
 
 void tst_Buscar::accionesConListaVacia()

@@ -1,22 +1,29 @@
 #include "basedatosprueba.h"
+#include "ordenesprueba.h"
+#include "salidagrabada.h"
+#include "teclado.h"
 
 #include "data/module1.h"
 #include "data/reloj.h"
 #include "ui/common/impresora.h"
 #include "ui/common/mensajes.h"
 #include "ui/common/pantallas.h"
-#include "ui/common/salidagrabada.h"
+#include "ui/orders/buscar.h"
+#include "ui/orders/filasordenes.h"
 #include "ui/orders/nuevaorden.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,18 +35,9 @@
 #include <thread>
 
 using Mensajes::Mostrado;
+using namespace OrdenesPrueba;
 
 namespace {
-
-// Stands in for the order list: the editor only needs to find a screen called "buscar" and
-// call its buscar().
-class ListaDePrueba : public QWidget {
-    Q_OBJECT
-public:
-    int veces = 0;
-public slots:
-    void buscar() { ++veces; }
-};
 
 // A printer that refuses every document, as one out of paper would.
 class SalidaSinPapel : public SalidaGrabada {
@@ -52,20 +50,6 @@ public:
         return ErrorImpresion{482, QStringLiteral("La impresora no tiene papel.")};
     }
 };
-
-// A second workstation: its own connection to the same server.
-QSqlDatabase otraComputadora(const QString &nombre)
-{
-    const AjustesBaseDatos &p = Module1::parametros();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nombre);
-    db.setDatabaseName(p.base);
-    db.setUserName(p.usuario);
-    db.setPassword(p.clave);
-    db.setHostName(QStringLiteral("localhost"));
-    db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + p.socket);
-    db.open();
-    return db;
-}
 
 // A printed line for the expected ticket: texts at character columns (column 1 is the
 // first character), as the recording printer lays them out.
@@ -87,18 +71,6 @@ private:
     int m_puntos;
     QString m_texto;
 };
-
-// Types a text key by key. QTest::keyClicks() knows only ASCII; an accented letter arrives as
-// a key press that carries its text, as a keyboard with dead keys sends it.
-void teclear(QWidget *destino, const QString &texto)
-{
-    for (const QChar c : texto) {
-        if (c.unicode() < 128)
-            QTest::keyClick(destino, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, destino, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 
 QStringList vacias(int cuantas, int puntos)
 {
@@ -125,22 +97,26 @@ private slots:
     void ordenDeTeclado();
 
     void guardarNueva();
+    void precioSinTocar();
     void guardarEditada();
     void guardarEditadaIgnoraOtraSeleccion();
+    void guardarOrdenBorrada();
     void nombreVacio();
     void fechaInvalida_data();
     void fechaInvalida();
     void volverNoGuarda();
     void servidorRechaza();
+    void numeroUsadoEnOtraComputadora_data();
     void numeroUsadoEnOtraComputadora();
     void numeroGuardandoseEnOtraComputadora();
+    void cerrojoOcupadoEnOtraComputadora();
 
     void ticket();
     void ticketSinPapel();
 
 private:
     Nuevaorden *abrirNueva();
-    Nuevaorden *abrirExistente(int id);
+    Nuevaorden *abrirDesdeLista(int id);
     template <class T> T *control(QWidget *w, const char *nombre)
     {
         T *c = w->findChild<T *>(QString::fromLatin1(nombre));
@@ -157,6 +133,8 @@ private:
 
     BaseDatosPrueba m_bd;
     QList<Mostrado> m_mensajes;
+    // Runs as each box is shown, while the screen that shows it is still waiting.
+    std::function<void(const Mostrado &)> m_alMostrar;
     SalidaGrabada *m_impresion = nullptr;
 };
 
@@ -165,6 +143,8 @@ void tst_Nuevaorden::initTestCase()
     QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
     Mensajes::instalarRespondedor([this](const Mostrado &m) {
         m_mensajes << m;
+        if (m_alMostrar)
+            m_alMostrar(m);
         return true;
     });
 }
@@ -173,6 +153,7 @@ void tst_Nuevaorden::init()
 {
     m_bd.vaciarTablas();
     m_mensajes.clear();
+    m_alMostrar = nullptr;
     m_impresion = SalidaGrabada::instalar();
     Nuevaorden::norden = 0;
 }
@@ -182,6 +163,11 @@ void tst_Nuevaorden::cleanup()
     Pantallas::cerrarTodas();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     impresora().instalarSalida(nullptr);
+    // Every way out of a save gives the normal cursor back.
+    const bool cursorOcupado = QGuiApplication::overrideCursor() != nullptr;
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    QVERIFY2(!cursorOcupado, "the busy cursor stayed on");
     for (const Mostrado &m : std::as_const(m_mensajes))
         QVERIFY2(m.tipo != Mensajes::Tipo::Error, qPrintable(m.texto));
 }
@@ -197,55 +183,19 @@ Nuevaorden *tst_Nuevaorden::abrirNueva()
     return w;
 }
 
-// As the order list opens a stored order: its values into the controls, its key into
-// idactual, neither fecha() nor inicio().
-Nuevaorden *tst_Nuevaorden::abrirExistente(int id)
+// As a person opens a stored order: a double-click on its row in the order list, every
+// state listed.
+Nuevaorden *tst_Nuevaorden::abrirDesdeLista(int id)
 {
-    QSqlQuery q(Module1::conexion().db());
-    q.exec(QStringLiteral("SELECT * FROM ordenes WHERE id=%1").arg(id));
-    if (!q.next())
-        qFatal("No está la orden %d", id);
-    auto *w = Pantallas::abrir<Nuevaorden>();
-    auto texto = [&](const char *nombre, const char *columna) {
-        QWidget *c = w->findChild<QWidget *>(QString::fromLatin1(nombre));
-        const QString valor = q.value(QString::fromLatin1(columna)).toString();
-        if (auto *caja = qobject_cast<QLineEdit *>(c))
-            caja->setText(valor);
-        else if (auto *combo = qobject_cast<QComboBox *>(c))
-            combo->setEditText(valor);
-        else if (auto *lineas = qobject_cast<QPlainTextEdit *>(c))
-            lineas->setPlainText(valor);
-    };
-    control<QLabel>(w, "Label19")->setText(QStringLiteral("N°: ") + q.value("norden").toString());
-    texto("Text1", "apellido");
-    texto("Text3", "domicilio");
-    texto("Text6", "marca");
-    texto("Text7", "n_maquina");
-    texto("Text8", "n_suplemento");
-    texto("text9", "reparacion");
-    texto("Text11", "precio");
-    texto("Combo2", "prioridad");
-    texto("Text5", "telefono");
-    texto("text4", "localidad");
-    texto("Text10", "observaciones");
-    texto("Combo1", "tipomaquina");
-    const QDate recibida = q.value("fecharecepcion").toDate();
-    control<QComboBox>(w, "dia")->setEditText(recibida.toString(QStringLiteral("dd")));
-    control<QComboBox>(w, "mes")->setEditText(recibida.toString(QStringLiteral("MM")));
-    control<QComboBox>(w, "anio")->setEditText(recibida.toString(QStringLiteral("yyyy")));
-    const QDate entrega = q.value("fechaentrega").toDate();
-    control<QComboBox>(w, "diae")->setEditText(entrega.toString(QStringLiteral("dd")));
-    control<QComboBox>(w, "mese")->setEditText(entrega.toString(QStringLiteral("MM")));
-    control<QComboBox>(w, "anioe")->setEditText(entrega.toString(QStringLiteral("yyyy")));
-    const char *flags[] = {"tapa",    "base",     "brazo",      "bobina",        "mueble", "disco",
-                           "lampara", "reostato", "prensatela", "carretelillos", "funda",  "chapa"};
-    for (int i = 0; i < 12; ++i) {
-        const int v = q.value(QString::fromLatin1(flags[i])).toInt();
-        auto *check = w->findChild<QCheckBox *>(QStringLiteral("Check%1").arg(i + 1));
-        check->setCheckState(v == 2 ? Qt::PartiallyChecked : v == 1 ? Qt::Checked : Qt::Unchecked);
-    }
-    w->editarOrden(QString::number(id));
-    Pantallas::mostrar(w);
+    Buscar *lista = abrirLista();
+    QTest::mouseClick(lista->findChild<QRadioButton *>(QStringLiteral("Option2")), Qt::LeftButton);
+    const int fila = int(columna(lista, FilasOrdenes::kColumnaId).indexOf(QString::number(id)));
+    if (fila < 0)
+        qFatal("La lista no muestra la orden %d", id);
+    dobleClicEnFila(lista, fila);
+    auto *w = Pantallas::abierta<Nuevaorden>();
+    if (!w || !w->isVisible())
+        qFatal("El doble clic no abrió la orden %d", id);
     return w;
 }
 
@@ -569,13 +519,24 @@ void tst_Nuevaorden::guardarNueva()
     QVERIFY(!q.next());
 }
 
+void tst_Nuevaorden::precioSinTocar()
+{
+    QPointer<Nuevaorden> w = abrirNueva();
+    escribir(w, "Text1", QStringLiteral("Sin precio"));
+    clic(w, "Command2");
+    QVERIFY(cerrado(w));
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ordenes WHERE apellido='Sin precio' AND "
+                                   "precio=0")),
+             1);
+}
+
 // Another screen picking a row changes the shared key; the editor still saves the order it
 // shows, and only that one.
 void tst_Nuevaorden::guardarEditadaIgnoraOtraSeleccion()
 {
     const int mostrada = insertar(20, QStringLiteral("Mostrada"), QStringLiteral("Pendiente"));
     const int otra = insertar(21, QStringLiteral("Otra"), QStringLiteral("Pendiente"));
-    QPointer<Nuevaorden> w = abrirExistente(mostrada);
+    QPointer<Nuevaorden> w = abrirDesdeLista(mostrada);
     Module1::idactual = QString::number(otra);
     escribir(w, "Text1", QStringLiteral("Mostrada corregida"));
     clic(w, "Command2");
@@ -596,24 +557,21 @@ void tst_Nuevaorden::guardarEditada()
     QVERIFY2(q.exec(QStringLiteral(
                  "INSERT INTO ordenes VALUES (NULL, 17, 'Viejo', 'Calle 1', 'Ciudad', '111', "
                  "'Singer', 'Coser', 'M1', '', 'Service Completo', 'nada', '2004-11-01', "
-                 "'2004-11-03', '2004-11-20', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 80, "
+                 "'2004-11-03', '2004-11-20', 1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 80, "
                  "'Terminado', 'Normal')")),
              qPrintable(q.lastError().text()));
     const int id = q.lastInsertId().toInt();
     Nuevaorden::norden = 5;
-    ListaDePrueba lista;
-    lista.setObjectName(QStringLiteral("buscar"));
-    Pantallas::registrar(&lista);
 
-    QPointer<Nuevaorden> w = abrirExistente(id);
+    QPointer<Nuevaorden> w = abrirDesdeLista(id);
     QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QStringLiteral("Viejo"));
     escribir(w, "Text1", QStringLiteral("O'Higgins Peña"));
     escribir(w, "text4", QStringLiteral("Las Heras"));
     elegir(w, "Combo1", 7);
     clic(w, "Check1");
     clic(w, "Check2");
-    // A greyed box, which only a stored order can bring, is kept as 2.
-    control<QCheckBox>(w, "Check7")->setCheckState(Qt::PartiallyChecked);
+    // Check7 shows the stored 2 greyed, and keeps it.
+    QCOMPARE(control<QCheckBox>(w, "Check7")->checkState(), Qt::PartiallyChecked);
     escribir(w, "Text11", QStringLiteral("95.5"));
     escribir(w, "dia", QStringLiteral("2"));
     escribir(w, "diae", QStringLiteral("01"));
@@ -622,7 +580,10 @@ void tst_Nuevaorden::guardarEditada()
     clic(w, "Command2");
     QVERIFY(m_mensajes.isEmpty());
     QVERIFY(cerrado(w));
-    QCOMPARE(lista.veces, 1);
+    // The open list shows the change.
+    Buscar *lista = Pantallas::abierta<Buscar>();
+    QVERIFY(lista);
+    QCOMPARE(columna(lista, 2), QStringList{QStringLiteral("O'Higgins Peña")});
     QVERIFY(Module1::idactual.isEmpty());
     QCOMPARE(Nuevaorden::norden, qint16(5));
 
@@ -646,6 +607,32 @@ void tst_Nuevaorden::guardarEditada()
     QCOMPARE(q.value("prioridad").toString(), QStringLiteral("Normal"));
     QCOMPARE(q.value("observaciones").toString(), QStringLiteral("nada"));
     QVERIFY(!q.next());
+}
+
+// The order shown was deleted from the list meanwhile: saving says so, stores nothing and
+// keeps the window with what was typed.
+void tst_Nuevaorden::guardarOrdenBorrada()
+{
+    const int id = insertar(42, QStringLiteral("Borrada"), QStringLiteral("Pendiente"));
+    insertar(43, QStringLiteral("Otra"), QStringLiteral("Pendiente"));
+    QPointer<Nuevaorden> w = abrirDesdeLista(id);
+    Buscar *lista = Pantallas::abierta<Buscar>();
+    clic(lista, "Command2");
+    QCOMPARE(m_mensajes.size(), 1);
+    QCOMPARE(m_mensajes[0].tipo, Mensajes::Tipo::Confirmacion);
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ordenes")), 1);
+    m_mensajes.clear();
+
+    escribir(w, "Text1", QStringLiteral("Nombre corregido"));
+    clic(w, "Command2");
+    QCOMPARE(m_mensajes.size(), 1);
+    QCOMPARE(m_mensajes[0].texto,
+             QStringLiteral("La orden N° 42 ya no existe; fue borrada desde otra pantalla o "
+                            "computadora."));
+    QVERIFY(!cerrado(w));
+    QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QStringLiteral("Nombre corregido"));
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ordenes")), 1);
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ordenes WHERE apellido='Otra'")), 1);
 }
 
 void tst_Nuevaorden::nombreVacio()
@@ -687,7 +674,7 @@ void tst_Nuevaorden::fechaInvalida()
     QFETCH(bool, editando);
 
     const int id = insertar(3, QStringLiteral("Guardada"), QStringLiteral("Pendiente"));
-    QPointer<Nuevaorden> w = editando ? abrirExistente(id) : abrirNueva();
+    QPointer<Nuevaorden> w = editando ? abrirDesdeLista(id) : abrirNueva();
     escribir(w, "Text1", QStringLiteral("Cliente nuevo"));
     escribir(w, entrega ? "diae" : "dia", cajas[0]);
     escribir(w, entrega ? "mese" : "mes", cajas[1]);
@@ -712,7 +699,7 @@ void tst_Nuevaorden::fechaInvalida()
 void tst_Nuevaorden::volverNoGuarda()
 {
     const int id = insertar(8, QStringLiteral("Sin cambios"), QStringLiteral("Pendiente"));
-    QPointer<Nuevaorden> w = abrirExistente(id);
+    QPointer<Nuevaorden> w = abrirDesdeLista(id);
     escribir(w, "Text1", QStringLiteral("Cambiado"));
     clic(w, "Command1");
     QVERIFY(cerrado(w));
@@ -758,11 +745,31 @@ void tst_Nuevaorden::servidorRechaza()
     QCOMPARE(contar(QStringLiteral("SELECT norden FROM ordenes WHERE telefono='4251234'")), 1);
 }
 
+void tst_Nuevaorden::numeroUsadoEnOtraComputadora_data()
+{
+    QTest::addColumn<bool>("impreso");
+    QTest::addColumn<QString>("aviso");
+    const QString renumerada =
+        QStringLiteral("La orden N° 42 ya fue usada en otra computadora; se guardó como N° 43.");
+    QTest::newRow("sin ticket") << false << renumerada;
+    // The customer holds a ticket with the old number.
+    QTest::newRow("ticket impreso")
+        << true
+        << renumerada + QStringLiteral(" Vuelva a imprimir el ticket: el impreso lleva el N° 42.");
+}
+
 void tst_Nuevaorden::numeroUsadoEnOtraComputadora()
 {
+    QFETCH(bool, impreso);
+    QFETCH(QString, aviso);
     insertar(41, QStringLiteral("Anterior"), QStringLiteral("Pendiente"));
     QPointer<Nuevaorden> w = abrirNueva();
     QCOMPARE(control<QLabel>(w, "Label19")->text(), QStringLiteral("N°: 42"));
+    escribir(w, "Text1", QStringLiteral("Esta"));
+    if (impreso) {
+        clic(w, "Command3");
+        QCOMPARE(m_impresion->documentos().size(), 2);
+    }
     {
         QSqlDatabase otra = otraComputadora(QStringLiteral("otra"));
         QVERIFY2(otra.isOpen(), qPrintable(otra.lastError().text()));
@@ -774,13 +781,15 @@ void tst_Nuevaorden::numeroUsadoEnOtraComputadora()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("otra"));
 
-    escribir(w, "Text1", QStringLiteral("Esta"));
+    QString numeroMostrado;
+    m_alMostrar = [&w, &numeroMostrado](const Mostrado &) {
+        numeroMostrado = w ? w->findChild<QLabel *>(QStringLiteral("Label19"))->text() : QString();
+    };
     clic(w, "Command2");
     QVERIFY(cerrado(w));
     QCOMPARE(m_mensajes.size(), 1);
-    QCOMPARE(
-        m_mensajes[0].texto,
-        QStringLiteral("La orden N° 42 ya fue usada en otra computadora; se guardó como N° 43."));
+    QCOMPARE(m_mensajes[0].texto, aviso);
+    QCOMPARE(numeroMostrado, QStringLiteral("N°: 43"));
     QCOMPARE(contar(QStringLiteral("SELECT norden FROM ordenes WHERE apellido='Esta'")), 43);
     QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ordenes WHERE norden=42")), 1);
     QCOMPARE(Nuevaorden::norden, qint16(43));
@@ -842,6 +851,75 @@ void tst_Nuevaorden::numeroGuardandoseEnOtraComputadora()
     QCOMPARE(
         m_mensajes[0].texto,
         QStringLiteral("La orden N° 42 ya fue usada en otra computadora; se guardó como N° 43."));
+}
+
+// Another workstation holds the numbering lock and does not let it go: the editor shows the
+// busy cursor while it waits, and after a short wait asks to try again.
+void tst_Nuevaorden::cerrojoOcupadoEnOtraComputadora()
+{
+    QPointer<Nuevaorden> w = abrirNueva();
+    escribir(w, "Text1", QStringLiteral("Esta"));
+
+    std::promise<QString> tomado;
+    std::future<QString> listo = tomado.get_future();
+    std::atomic<bool> terminado = false;
+    std::atomic<bool> vioEspera = false;
+    std::atomic<int> cursorEnEspera = -1;
+    std::thread otra([&] {
+        const QString nombre = QStringLiteral("otra-con-cerrojo");
+        {
+            QSqlDatabase db = otraComputadora(nombre);
+            QSqlQuery q(db);
+            if (!db.isOpen() ||
+                !q.exec(
+                    QStringLiteral("SELECT GET_LOCK(CONCAT(DATABASE(), '.ordenes.norden'), 0)")) ||
+                !q.next() || q.value(0).toInt() != 1) {
+                tomado.set_value(QStringLiteral("no se tomó el cerrojo: ") + db.lastError().text() +
+                                 q.lastError().text());
+            } else {
+                tomado.set_value(QString());
+                QElapsedTimer reloj;
+                reloj.start();
+                while (!terminado && reloj.elapsed() < 30000) {
+                    if (!vioEspera &&
+                        q.exec(QStringLiteral(
+                            "SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                            "WHERE ID <> CONNECTION_ID() AND INFO LIKE 'SELECT GET_LOCK%'")) &&
+                        q.next() && q.value(0).toInt() > 0) {
+                        // The editor's thread is inside that statement, so it leaves the
+                        // cursor alone while this one reads it.
+                        const QCursor *cursor = QGuiApplication::overrideCursor();
+                        cursorEnEspera = cursor ? int(cursor->shape()) : -1;
+                        vioEspera = true;
+                    }
+                    QThread::msleep(20);
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(nombre);
+    });
+    const QString error = listo.get();
+    if (!error.isEmpty()) {
+        otra.join();
+        QFAIL(qPrintable(error));
+    }
+    QElapsedTimer espera;
+    espera.start();
+    clic(w, "Command2");
+    const qint64 esperado = espera.elapsed();
+    terminado = true;
+    otra.join();
+
+    QVERIFY2(vioEspera, "the save never waited for the lock");
+    QCOMPARE(cursorEnEspera.load(), int(Qt::WaitCursor));
+    QVERIFY2(esperado < 8000, qPrintable(QStringLiteral("waited %1 ms").arg(esperado)));
+    QCOMPARE(m_mensajes.size(), 1);
+    QCOMPARE(m_mensajes[0].texto,
+             QStringLiteral("Otra computadora está guardando una orden en este momento. Espere "
+                            "un instante y vuelva a presionar Guardar."));
+    QVERIFY(!cerrado(w));
+    QCOMPARE(control<QLineEdit>(w, "Text1")->text(), QStringLiteral("Esta"));
+    QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ordenes")), 0);
 }
 
 void tst_Nuevaorden::ticket()
@@ -906,9 +984,10 @@ void tst_Nuevaorden::ticket()
     for (const LineaGrabada &linea : documentos[1].lineas)
         QCOMPARE(linea.fuente, QStringLiteral("VERDANA"));
 
-    // Printed before saving; the order keeps the number on its ticket.
+    // Printed before saving; the order keeps the number on its ticket, so nothing is said.
     clic(w, "Command2");
     QVERIFY(cerrado(w));
+    QVERIFY(m_mensajes.isEmpty());
     QCOMPARE(contar(QStringLiteral("SELECT norden FROM ordenes WHERE apellido='García, Ana'")), 42);
 }
 

@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
@@ -29,6 +31,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -90,6 +95,62 @@ QStringList contenido(const QString &base)
     return filas;
 }
 
+// A backup command that runs until it is let go: it starts a child (a long sleep), writes
+// its own pid and the child's to `pids`, and once the file `suelta` exists ends with `codigo`
+// (saying why on its error output when that is not 0).
+struct CopiaLenta {
+    QString pids;
+    QString suelta;
+    QString comando;
+};
+
+CopiaLenta copiaLenta(const QString &carpeta, int codigo)
+{
+    CopiaLenta copia{carpeta + QStringLiteral("/pids"), carpeta + QStringLiteral("/suelta"), {}};
+    const QString script = carpeta + QStringLiteral("/copia-lenta.sh");
+    QFile archivo(script);
+    if (archivo.open(QIODevice::WriteOnly)) {
+        archivo.write("sleep 300 &\n"
+                      "echo \"$$ $!\" > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n"
+                      "while [ ! -e \"$2\" ]; do sleep 0.05; done\n"
+                      "kill $!\n"
+                      "[ \"$3\" = 0 ] || echo 'disco lleno' >&2\n"
+                      "exit \"$3\"\n");
+    }
+    copia.comando = QStringLiteral("sh \"%1\" \"%2\" \"%3\" %4")
+                        .arg(script, copia.pids, copia.suelta)
+                        .arg(codigo);
+    return copia;
+}
+
+// The pids the slow backup wrote, once it has written them.
+QList<qint64> pidsDe(const CopiaLenta &copia)
+{
+    QFile archivo(copia.pids);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return {};
+    QList<qint64> pids;
+    for (const QByteArray &pid : archivo.readAll().simplified().split(' '))
+        pids << pid.toLongLong();
+    return pids;
+}
+
+// True while the process exists and is more than a zombie waiting to be reaped.
+bool procesoVivo(qint64 pid)
+{
+    QFile estado(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!estado.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray linea = estado.readAll();
+    const qsizetype cierre = linea.lastIndexOf(')');
+    return cierre > 0 && linea.mid(cierre + 2, 1) != "Z";
+}
+
+QStringList archivosEn(const QString &carpeta)
+{
+    return QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 } // namespace
 
 class tst_Shell : public QObject {
@@ -102,7 +163,6 @@ private slots:
 
     void splashPasaAlMenuUnaVez_data();
     void splashPasaAlMenuUnaVez();
-    void splashTeclaYClicAbrenUnaSolaVez();
     void splashMuestraSuDibujo();
 
     void zonasDelMenu_data();
@@ -117,12 +177,17 @@ private slots:
     void salirTerminaElPrograma();
 
     void copiaYRestauracion();
-    void salirEsperaLaCopiaEnCurso();
+    void salirEsperaLaCopia_data();
+    void salirEsperaLaCopia();
+    void copiaCanceladaNoDejaProcesos_data();
+    void copiaCanceladaNoDejaProcesos();
+    void copiaCanceladaNoDejaArchivos();
     void copiaFallidaDiceElMotivo_data();
     void copiaFallidaDiceElMotivo();
 
 private:
     void clicEnZona(Inicio &menu, const char *nombre);
+    int ejecutarPrograma(const std::function<void()> &pasos, int plazoMs);
     void configurarCopia(const QString &comando, const QString &carpeta,
                          const QString &carpeta2 = {});
     int restaurar(const QString &archivo, const QString &base, const QStringList &opciones,
@@ -169,6 +234,23 @@ void tst_Shell::clicEnZona(Inicio &menu, const char *nombre)
     QTest::mouseClick(debajo, Qt::LeftButton, {}, debajo->mapFrom(&menu, centro));
 }
 
+// Runs the event loop as the program does, with `pasos` run inside it, until the program
+// ends through QCoreApplication::exit. Returns the exit code; -1 when the program did not end
+// within plazoMs, -2 when a check inside `pasos` failed.
+int tst_Shell::ejecutarPrograma(const std::function<void()> &pasos, int plazoMs)
+{
+    QTimer::singleShot(0, this, [&] {
+        pasos();
+        if (QTest::currentTestFailed())
+            QCoreApplication::exit(-2);
+    });
+    QTimer reserva;
+    reserva.setSingleShot(true);
+    connect(&reserva, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+    reserva.start(plazoMs);
+    return QApplication::exec();
+}
+
 void tst_Shell::configurarCopia(const QString &comando, const QString &carpeta,
                                 const QString &carpeta2)
 {
@@ -185,7 +267,7 @@ int tst_Shell::restaurar(const QString &archivo, const QString &base, const QStr
     QProcess p;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("NODREL_DB_SOCKET"), m_bd.servidor().socket());
-    entorno.insert(QStringLiteral("NODREL_DB_USER"), QStringLiteral("root"));
+    entorno.insert(QStringLiteral("NODREL_DB_USER"), m_bd.servidor().usuario());
     entorno.insert(QStringLiteral("NODREL_DB_NAME"), base);
     p.setProcessEnvironment(entorno);
     p.start(QStringLiteral("bash"),
@@ -201,64 +283,56 @@ int tst_Shell::restaurar(const QString &archivo, const QString &base, const QStr
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
 }
 
+// What the person does to the start-up picture: a key, or one of these.
+enum Gesto { kNada = -2, kCerrar = -1, kClic = 0 };
+
 void tst_Shell::splashPasaAlMenuUnaVez_data()
 {
-    QTest::addColumn<int>("tecla"); // 0: a mouse click instead of a key
-    QTest::addColumn<Qt::MouseButton>("boton");
+    QTest::addColumn<int>("primero");
+    QTest::addColumn<int>("segundo");
     QTest::addColumn<int>("aperturas");
+    QTest::addColumn<int>("cancelaciones");
 
-    QTest::newRow("letra") << int(Qt::Key_A) << Qt::NoButton << 1;
-    QTest::newRow("espacio") << int(Qt::Key_Space) << Qt::NoButton << 1;
-    QTest::newRow("numero") << int(Qt::Key_7) << Qt::NoButton << 1;
-    QTest::newRow("enter") << int(Qt::Key_Return) << Qt::NoButton << 1;
-    QTest::newRow("clic") << 0 << Qt::LeftButton << 1;
-    QTest::newRow("flecha") << int(Qt::Key_Down) << Qt::NoButton << 0;
-    QTest::newRow("shift solo") << int(Qt::Key_Shift) << Qt::NoButton << 0;
-    QTest::newRow("control solo") << int(Qt::Key_Control) << Qt::NoButton << 0;
-    QTest::newRow("F1") << int(Qt::Key_F1) << Qt::NoButton << 0;
-    QTest::newRow("inicio") << int(Qt::Key_Home) << Qt::NoButton << 0;
+    // Twice, or a key then a click: a repeated key or a second click must not open a second
+    // menu.
+    QTest::newRow("letra") << int(Qt::Key_A) << int(Qt::Key_A) << 1 << 0;
+    QTest::newRow("espacio") << int(Qt::Key_Space) << int(Qt::Key_Space) << 1 << 0;
+    QTest::newRow("numero") << int(Qt::Key_7) << int(Qt::Key_7) << 1 << 0;
+    QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::Key_Return) << 1 << 0;
+    QTest::newRow("clic") << int(kClic) << int(kClic) << 1 << 0;
+    QTest::newRow("tecla y clic") << int(Qt::Key_X) << int(kClic) << 1 << 0;
+    QTest::newRow("flecha") << int(Qt::Key_Down) << int(Qt::Key_Down) << 0 << 0;
+    QTest::newRow("shift solo") << int(Qt::Key_Shift) << int(Qt::Key_Shift) << 0 << 0;
+    QTest::newRow("control solo") << int(Qt::Key_Control) << int(Qt::Key_Control) << 0 << 0;
+    QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::Key_F1) << 0 << 0;
+    QTest::newRow("inicio") << int(Qt::Key_Home) << int(Qt::Key_Home) << 0 << 0;
+    // Closed from its frame: no menu, and the program is told.
+    QTest::newRow("cerrar") << int(kCerrar) << int(kNada) << 0 << 1;
 }
 
 void tst_Shell::splashPasaAlMenuUnaVez()
 {
-    QFETCH(int, tecla);
-    QFETCH(Qt::MouseButton, boton);
+    QFETCH(int, primero);
+    QFETCH(int, segundo);
     QFETCH(int, aperturas);
+    QFETCH(int, cancelaciones);
 
     Splash splash;
     splash.show();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));
     QSignalSpy continuar(&splash, &Splash::continuar);
     QSignalSpy cancelado(&splash, &Splash::cancelado);
-    // Twice: a repeated key or a second click must not open a second menu.
-    for (int vez = 0; vez < 2; ++vez) {
-        if (tecla)
-            QTest::keyClick(&splash, Qt::Key(tecla));
-        else
-            QTest::mouseClick(&splash, boton, {}, QPoint(250, 150));
+    for (int gesto : {primero, segundo}) {
+        if (gesto == kClic)
+            QTest::mouseClick(&splash, Qt::LeftButton, {}, QPoint(250, 150));
+        else if (gesto == kCerrar)
+            splash.close();
+        else if (gesto != kNada)
+            QTest::keyClick(&splash, Qt::Key(gesto));
     }
     QCOMPARE(continuar.count(), aperturas);
-    QCOMPARE(splash.isVisible(), aperturas == 0);
-    QCOMPARE(cancelado.count(), 0);
-}
-
-void tst_Shell::splashTeclaYClicAbrenUnaSolaVez()
-{
-    Splash splash;
-    splash.show();
-    QSignalSpy continuar(&splash, &Splash::continuar);
-    QTest::keyClicks(&splash, QStringLiteral("x"));
-    QTest::mouseClick(&splash, Qt::LeftButton, {}, QPoint(10, 10));
-    QCOMPARE(continuar.count(), 1);
-
-    // Closed from its frame instead: no menu, and the program is told.
-    Splash otro;
-    otro.show();
-    QSignalSpy continuarOtro(&otro, &Splash::continuar);
-    QSignalSpy canceladoOtro(&otro, &Splash::cancelado);
-    otro.close();
-    QCOMPARE(continuarOtro.count(), 0);
-    QCOMPARE(canceladoOtro.count(), 1);
+    QCOMPARE(cancelado.count(), cancelaciones);
+    QCOMPARE(splash.isVisible(), aperturas == 0 && cancelaciones == 0);
 }
 
 void tst_Shell::splashMuestraSuDibujo()
@@ -433,53 +507,21 @@ void tst_Shell::salirTerminaElPrograma()
 
     QSignalSpy saliendo(&menu, &Inicio::saliendo);
     QSignalSpy fin(qApp, &QCoreApplication::aboutToQuit);
-    QTimer::singleShot(0, &menu, [&] {
-        if (desdeElMarco)
-            menu.close();
-        else
-            clicEnZona(menu, "Image2");
-    });
-    // Should the program not end, this ends the event loop with another code.
-    QTimer reserva;
-    reserva.setSingleShot(true);
-    connect(&reserva, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
-    reserva.start(10000);
-    const int codigo = QApplication::exec();
-    reserva.stop();
+    const int codigo = ejecutarPrograma(
+        [&] {
+            if (desdeElMarco)
+                menu.close();
+            else
+                clicEnZona(menu, "Image2");
+        },
+        10000);
 
-    QCOMPARE(codigo, 0);
+    QVERIFY2(codigo == 0, "the program did not end within 10 s");
     QCOMPARE(fin.count(), 1);
     QCOMPARE(saliendo.count(), 1);
     QVERIFY(!menu.isVisible());
     QVERIFY(vigilada.isNull() || !vigilada->isVisible());
     QVERIFY(m_mensajes.isEmpty());
-}
-
-// "SALIR" while a backup runs: the backup still ends well before the program (and with it the
-// private server) goes.
-void tst_Shell::salirEsperaLaCopiaEnCurso()
-{
-    const QString marca = m_bd.carpeta() + QStringLiteral("/copia-terminada");
-    configurarCopia(QStringLiteral("sh -c \"sleep 1; touch '%1'\"").arg(marca),
-                    m_bd.carpeta() + QStringLiteral("/copias"), QString());
-    Inicio menu;
-    menu.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&menu));
-    clicEnZona(menu, "Image5");
-    m_mensajes.clear();
-
-    QTimer::singleShot(0, &menu, [&] { clicEnZona(menu, "Image2"); });
-    QTimer reserva;
-    reserva.setSingleShot(true);
-    connect(&reserva, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
-    reserva.start(20000);
-    const int codigo = QApplication::exec();
-    reserva.stop();
-
-    QCOMPARE(codigo, 0);
-    QVERIFY(QFileInfo::exists(marca));
-    QVERIFY(m_mensajes.isEmpty());
-    configurarCopia(QString(), QString(), QString());
 }
 
 void tst_Shell::copiaYRestauracion()
@@ -581,6 +623,222 @@ void tst_Shell::copiaYRestauracion()
     QCOMPARE(contenido(QStringLiteral("restaurada")), antes);
     QVERIFY2(q.exec("DROP DATABASE restaurada"), qPrintable(q.lastError().text()));
     m_mensajes.clear();
+}
+
+void tst_Shell::salirEsperaLaCopia_data()
+{
+    QTest::addColumn<bool>("desdeElMarco");
+    QTest::addColumn<int>("codigo");
+    QTest::newRow("SALIR, copia buena") << false << 0;
+    QTest::newRow("cerrar la ventana, copia fallida") << true << 3;
+}
+
+// Leaving while a backup runs: the menu stays and says, as the seconds go by, that it waits;
+// the program ends once the backup has, after saying why when it failed.
+void tst_Shell::salirEsperaLaCopia()
+{
+    QFETCH(bool, desdeElMarco);
+    QFETCH(int, codigo);
+
+    QTemporaryDir carpeta(m_copias.path() + QStringLiteral("/s-XXXXXX"));
+    const CopiaLenta copia = copiaLenta(carpeta.path(), codigo);
+    configurarCopia(copia.comando, carpeta.path());
+    Inicio menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    clicEnZona(menu, "Image5");
+    QTRY_VERIFY2(QFileInfo::exists(copia.pids), "the slow backup to start");
+    m_mensajes.clear();
+
+    QSignalSpy saliendo(&menu, &Inicio::saliendo);
+    qsizetype mensajesAlSalir = -1;
+    connect(&menu, &Inicio::saliendo, this, [&] { mensajesAlSalir = m_mensajes.size(); });
+    const int salida = ejecutarPrograma(
+        [&] {
+            if (desdeElMarco)
+                menu.close();
+            else
+                clicEnZona(menu, "Image2");
+            QVERIFY(menu.isVisible());
+            auto *espera = menu.findChild<QProgressDialog *>(QStringLiteral("esperaCopia"));
+            QVERIFY(espera);
+            QVERIFY(espera->isVisible());
+            QCOMPARE(espera->windowModality(), Qt::WindowModal);
+            const QString antes = espera->labelText();
+            QVERIFY2(antes.contains(QStringLiteral("copia de respaldo")), qPrintable(antes));
+            QTRY_VERIFY2_WITH_TIMEOUT(espera->labelText() != antes, "the waiting time to go on",
+                                      5000);
+            // Asking again while waiting changes nothing.
+            clicEnZona(menu, "Image2");
+            QVERIFY(menu.isVisible());
+            QCOMPARE(saliendo.count(), 0);
+
+            QFile suelta(copia.suelta);
+            QVERIFY(suelta.open(QIODevice::WriteOnly));
+            QTRY_VERIFY2_WITH_TIMEOUT(saliendo.count() == 1, "the program to end", 10000);
+        },
+        30000);
+
+    QVERIFY2(salida == 0, "the program did not end within 30 s");
+    QVERIFY(!menu.isVisible());
+    QVERIFY(!menu.findChild<QProgressDialog *>(QStringLiteral("esperaCopia")) ||
+            !menu.findChild<QProgressDialog *>(QStringLiteral("esperaCopia"))->isVisible());
+    if (codigo == 0) {
+        QVERIFY(m_mensajes.isEmpty());
+    } else {
+        QCOMPARE(m_mensajes.size(), 1);
+        QCOMPARE(m_mensajes.first().tipo, Mensajes::Tipo::Error);
+        QVERIFY2(m_mensajes.first().texto.contains(QStringLiteral("disco lleno")),
+                 qPrintable(m_mensajes.first().texto));
+        QCOMPARE(mensajesAlSalir, 1);
+    }
+    m_mensajes.clear();
+    configurarCopia(QString(), QString());
+}
+
+// How a running backup is brought to an end.
+enum class FinCopia { BotonCancelar, Escape, CerrarEspera, DestruirMenu, TerminarPrograma, Senal };
+
+void tst_Shell::copiaCanceladaNoDejaProcesos_data()
+{
+    QTest::addColumn<FinCopia>("fin");
+    // While "SALIR" waits for it.
+    QTest::newRow("Cancelar la copia") << FinCopia::BotonCancelar;
+    QTest::newRow("Escape") << FinCopia::Escape;
+    QTest::newRow("cerrar la ventana de espera") << FinCopia::CerrarEspera;
+    QTest::newRow("menú destruido") << FinCopia::DestruirMenu;
+    // Ended without "SALIR" (as by a termination signal): the windows stay, the backup goes.
+    QTest::newRow("programa terminado") << FinCopia::TerminarPrograma;
+    // A termination signal (the session ends): nobody is there to wait, the backup is
+    // cancelled and the program ends through the menu.
+    QTest::newRow("señal de terminación") << FinCopia::Senal;
+}
+
+// Cancelling ends the command and what it started, not only the command itself.
+void tst_Shell::copiaCanceladaNoDejaProcesos()
+{
+    QFETCH(FinCopia, fin);
+
+    QTemporaryDir carpeta(m_copias.path() + QStringLiteral("/p-XXXXXX"));
+    const CopiaLenta copia = copiaLenta(carpeta.path(), 0);
+    configurarCopia(copia.comando, carpeta.path());
+    auto menu = std::make_unique<Inicio>();
+    menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    menu->copiaSeguridad();
+    QTRY_VERIFY2(QFileInfo::exists(copia.pids), "the slow backup to start");
+    const QList<qint64> pids = pidsDe(copia);
+    QCOMPARE(pids.size(), 2);
+    for (qint64 pid : pids)
+        QVERIFY(procesoVivo(pid));
+    m_mensajes.clear();
+
+    if (fin == FinCopia::DestruirMenu) {
+        menu.reset();
+    } else if (fin == FinCopia::TerminarPrograma) {
+        const int salida = ejecutarPrograma([] { QCoreApplication::exit(0); }, 30000);
+        QVERIFY2(salida == 0, "the program did not end within 30 s");
+    } else if (fin == FinCopia::Senal) {
+        QSignalSpy saliendo(menu.get(), &Inicio::saliendo);
+        const int salida = ejecutarPrograma([&] { menu->terminarPorSenal(); }, 30000);
+        QVERIFY2(salida == 0, "the program did not end within 30 s");
+        QCOMPARE(saliendo.count(), 1);
+        QVERIFY(m_mensajes.isEmpty());
+    } else {
+        QSignalSpy saliendo(menu.get(), &Inicio::saliendo);
+        const int salida = ejecutarPrograma(
+            [&] {
+                clicEnZona(*menu, "Image2");
+                auto *espera = menu->findChild<QProgressDialog *>(QStringLiteral("esperaCopia"));
+                QVERIFY(espera && espera->isVisible());
+                auto *cancelar = espera->findChild<QPushButton *>(QStringLiteral("cancelarCopia"));
+                QVERIFY(cancelar);
+                QCOMPARE(cancelar->text(), QStringLiteral("Cancelar la copia"));
+                if (fin == FinCopia::BotonCancelar)
+                    QTest::mouseClick(cancelar, Qt::LeftButton);
+                else if (fin == FinCopia::Escape)
+                    QTest::keyClick(espera, Qt::Key_Escape);
+                else
+                    espera->close();
+                // Until the command has ended the window stays and says what goes on.
+                QVERIFY(espera->isVisible());
+                QVERIFY2(espera->labelText().startsWith(QStringLiteral("Cancelando")),
+                         qPrintable(espera->labelText()));
+                QVERIFY(!cancelar->isEnabled());
+                QTRY_VERIFY2_WITH_TIMEOUT(saliendo.count() == 1, "the program to end", 10000);
+            },
+            30000);
+        QVERIFY2(salida == 0, "the program did not end within 30 s");
+        QVERIFY(!menu->isVisible());
+    }
+
+    for (qint64 pid : pids)
+        QTRY_VERIFY2_WITH_TIMEOUT(!procesoVivo(pid), "the backup's processes to be gone", 5000);
+    // The person asked for it: no message, and the backup was never let go.
+    QVERIFY(m_mensajes.isEmpty());
+    QVERIFY(!QFileInfo::exists(copia.suelta));
+    configurarCopia(QString(), QString());
+}
+
+// The program's own script, cancelled in the middle of its dump, leaves nothing behind: no
+// backup and no half-written file, and no dump still running on the server.
+void tst_Shell::copiaCanceladaNoDejaArchivos()
+{
+    QTemporaryDir carpeta(m_copias.path() + QStringLiteral("/c-XXXXXX"));
+    configurarCopia(QString(), carpeta.path());
+
+    // Another connection holds a table, so that the dump stops there, its file begun.
+    const QString kBloqueo = QStringLiteral("bloqueo");
+    {
+        QSqlDatabase bloqueo = QSqlDatabase::cloneDatabase(Module1::conexion().db(), kBloqueo);
+        QVERIFY2(bloqueo.open(), qPrintable(bloqueo.lastError().text()));
+        QSqlQuery q(bloqueo);
+        QVERIFY2(q.exec(QStringLiteral("LOCK TABLES articulos WRITE")),
+                 qPrintable(q.lastError().text()));
+    }
+    const auto soltar = qScopeGuard([&] {
+        {
+            QSqlDatabase bloqueo = QSqlDatabase::database(kBloqueo);
+            QSqlQuery(bloqueo).exec(QStringLiteral("UNLOCK TABLES"));
+            bloqueo.close();
+        }
+        QSqlDatabase::removeDatabase(kBloqueo);
+    });
+    const auto volcadosEsperando = [] {
+        QSqlQuery q(Module1::conexion().db());
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                   "WHERE STATE LIKE '%metadata lock%'")) ||
+            !q.next())
+            return -1;
+        return q.value(0).toInt();
+    };
+
+    Inicio menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    clicEnZona(menu, "Image5");
+    QTRY_VERIFY2_WITH_TIMEOUT(volcadosEsperando() == 1, "the dump to wait on the locked table",
+                              20000);
+    QCOMPARE(archivosEn(carpeta.path()).filter(QStringLiteral(".copia-en-curso-")).size(), 1);
+    m_mensajes.clear();
+
+    QSignalSpy saliendo(&menu, &Inicio::saliendo);
+    const int salida = ejecutarPrograma(
+        [&] {
+            clicEnZona(menu, "Image2");
+            auto *espera = menu.findChild<QProgressDialog *>(QStringLiteral("esperaCopia"));
+            QVERIFY(espera && espera->isVisible());
+            QTest::mouseClick(espera->findChild<QPushButton *>(QStringLiteral("cancelarCopia")),
+                              Qt::LeftButton);
+            QTRY_VERIFY2_WITH_TIMEOUT(saliendo.count() == 1, "the program to end", 10000);
+        },
+        30000);
+
+    QVERIFY2(salida == 0, "the program did not end within 30 s");
+    QCOMPARE(archivosEn(carpeta.path()), QStringList());
+    QTRY_VERIFY2_WITH_TIMEOUT(volcadosEsperando() == 0, "the dump to leave the server", 5000);
+    QVERIFY(m_mensajes.isEmpty());
+    configurarCopia(QString(), QString());
 }
 
 void tst_Shell::copiaFallidaDiceElMotivo_data()

@@ -3,6 +3,7 @@
 #include "data/esquema.h"
 #include "data/module1.h"
 #include "data/reloj.h"
+#include "ui/common/mensajes.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -37,7 +38,9 @@ bool BaseDatosPrueba::iniciar()
     }
     AjustesBaseDatos parametros;
     parametros.socket = m_servidor->socket();
-    Module1::configurar(parametros);
+    parametros.usuario = m_servidor->usuario();
+    Module1::configurar(parametros, m_servidor.get());
+    Mensajes::atenderBaseDatos();
     if (!Module1::conexion().Conectar()) {
         m_error = Module1::conexion().ultimoError();
         return false;

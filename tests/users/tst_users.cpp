@@ -1,4 +1,5 @@
 #include "basedatosprueba.h"
+#include "teclado.h"
 
 #include "data/claves.h"
 #include "data/module1.h"
@@ -37,6 +38,7 @@ private slots:
     void claves();
     void accesos_data();
     void accesos();
+    void loginCanceladoOcultaBorrarEnLaListaAbierta();
     void ventanaDeLogin();
     void claveIncorrectaConservaLaVentana();
     void variasFilasConElMismoNombre();
@@ -55,7 +57,6 @@ private:
     // Runs the action (which opens a login window) with the person's steps scheduled for
     // that window. False when no login window showed up.
     bool conLogin(const std::function<void()> &accion, const EnLogin &pasos);
-    static void teclear(QWidget *control, const QString &texto);
     static void escribir(Login *dlg, const QString &nombre, const QString &clave);
     static void clic(QWidget *ventana, const char *boton);
 
@@ -119,18 +120,6 @@ bool tst_Users::conLogin(const std::function<void()> &accion, const EnLogin &pas
     temporizador.start(0);
     accion();
     return visto;
-}
-
-// QTest::keyClicks knows only ASCII; an accented letter arrives as a key carrying its text,
-// as a keyboard with that letter sends it.
-void tst_Users::teclear(QWidget *control, const QString &texto)
-{
-    for (const QChar c : texto) {
-        if (c.unicode() < 127)
-            QTest::keyClick(control, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 void tst_Users::escribir(Login *dlg, const QString &nombre, const QString &clave)
@@ -293,8 +282,6 @@ void tst_Users::accesos()
         QCOMPARE(m.icono, Mensajes::Icono::Ninguno);
     }
 
-    if (comando == QLatin1String("buscar"))
-        QCOMPARE(ComandosProtegidos::muestraBorrarOrden(), admin);
     // Everybody reaches the order list; only "Admin" gets "Borrar Orden".
     QWidget *lista = Pantallas::abierta(QStringLiteral("buscar"));
     QCOMPARE(lista != nullptr, comando == QLatin1String("buscar"));
@@ -310,6 +297,25 @@ void tst_Users::accesos()
         QCOMPARE(usuarios->findChild<Grilla *>(QStringLiteral("Grid1"))->texto(0, 0),
                  QStringLiteral("Ana"));
     }
+}
+
+// The list stays open between two logins: the second one decides again.
+void tst_Users::loginCanceladoOcultaBorrarEnLaListaAbierta()
+{
+    agregarFila(QStringLiteral("Ana"), hashDe(QStringLiteral("secreta")), QStringLiteral("Admin"));
+    const auto abrirLista = [] { ComandosProtegidos::buscarOrdenDeTrabajo(nullptr); };
+    QVERIFY(conLogin(abrirLista, [&](Login *dlg) {
+        escribir(dlg, QStringLiteral("Ana"), QStringLiteral("secreta"));
+        clic(dlg, "Command3");
+    }));
+    QWidget *lista = Pantallas::abierta(QStringLiteral("buscar"));
+    QVERIFY(lista);
+    auto *borrar = lista->findChild<QWidget *>(QStringLiteral("Command2"));
+    QVERIFY(borrar->isVisibleTo(lista));
+
+    QVERIFY(conLogin(abrirLista, [&](Login *dlg) { clic(dlg, "Command1"); }));
+    QCOMPARE(Pantallas::abierta(QStringLiteral("buscar")), lista);
+    QVERIFY(!borrar->isVisibleTo(lista));
 }
 
 void tst_Users::ventanaDeLogin()
@@ -658,15 +664,18 @@ void tst_Users::agregarRechazadoConservaLosDatos()
 void tst_Users::eliminar_data()
 {
     QTest::addColumn<bool>("respuesta");
+    QTest::addColumn<bool>("borradoEnOtroPuesto");
     QTest::addColumn<QStringList>("quedan");
 
-    QTest::newRow("No") << false << QStringList{"Ana", "Beto", "Carla"};
-    QTest::newRow("Yes") << true << QStringList{"Ana", "Carla"};
+    QTest::newRow("No") << false << false << QStringList{"Ana", "Beto", "Carla"};
+    QTest::newRow("Yes") << true << false << QStringList{"Ana", "Carla"};
+    QTest::newRow("already deleted elsewhere") << true << true << QStringList{"Ana", "Carla"};
 }
 
 void tst_Users::eliminar()
 {
     QFETCH(bool, respuesta);
+    QFETCH(bool, borradoEnOtroPuesto);
     QFETCH(QStringList, quedan);
 
     for (const char *nombre : {"Ana", "Beto", "Carla"})
@@ -686,12 +695,21 @@ void tst_Users::eliminar()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
     QCOMPARE(grid->filaActual(), 1);
 
+    if (borradoEnOtroPuesto) {
+        QSqlQuery otro(Module1::conexion().db());
+        QVERIFY(otro.exec(QStringLiteral("DELETE FROM usuarios WHERE nombre='Beto'")));
+    }
+
     m_respuesta = respuesta;
     clic(u, "Command3");
-    QCOMPARE(m_mensajes.size(), 1);
+    QCOMPARE(m_mensajes.size(), borradoEnOtroPuesto ? 2 : 1);
     QCOMPARE(m_mensajes.first().tipo, Mensajes::Tipo::Confirmacion);
     QCOMPARE(m_mensajes.first().texto, QStringLiteral("Desea eliminar el usuario?"));
     QCOMPARE(m_mensajes.first().titulo, QStringLiteral("Ayuda"));
+    if (borradoEnOtroPuesto)
+        QCOMPARE(m_mensajes.last().texto,
+                 QStringLiteral("El usuario Beto ya no existe; fue borrado desde otra pantalla o "
+                                "computadora."));
 
     QSqlQuery q(Module1::conexion().db());
     QVERIFY(q.exec(QStringLiteral("SELECT nombre FROM usuarios ORDER BY nombre")));

@@ -31,16 +31,47 @@ void Impresora::instalarSalida(std::unique_ptr<SalidaImpresion> salida)
     if (m_salida)
         m_salida->descartarDocumento();
     m_salida = std::move(salida);
+    m_salidaInstalada = m_salida != nullptr;
+    m_eleccion.reset();
     m_posicion = 0;
     m_enLinea = false;
+    m_enDocumento = false;
+}
+
+void Impresora::instalarConsultaImpresora(ConsultaImpresora consulta)
+{
+    m_consultaImpresora = std::move(consulta);
+}
+
+void Impresora::elegirSalidaPorDefecto()
+{
+    // Asked at every document, not once: a print queue added, or the settings changed, while
+    // the program is open applies to the next document.
+    const AjustesImpresion ajustes = Ajustes::cargar().impresion;
+    const bool hayImpresora =
+        m_consultaImpresora ? m_consultaImpresora() : !QPrinterInfo::availablePrinters().isEmpty();
+    const Eleccion eleccion{ajustes.siemprePdf, ajustes.carpetaPdf, hayImpresora};
+    if (m_salida && m_eleccion == eleccion)
+        return;
+    m_salida = salidaPorDefecto(ajustes, hayImpresora);
+    m_eleccion = eleccion;
 }
 
 SalidaImpresion &Impresora::salida()
 {
-    if (!m_salida)
-        m_salida = salidaPorDefecto(Ajustes::cargar().impresion,
-                                    !QPrinterInfo::availablePrinters().isEmpty());
+    if (!m_enDocumento) {
+        if (!m_salidaInstalada)
+            elegirSalidaPorDefecto();
+        m_enDocumento = true;
+    }
     return *m_salida;
+}
+
+void Impresora::documentoCerrado()
+{
+    m_posicion = 0;
+    m_enLinea = false;
+    m_enDocumento = false;
 }
 
 void Impresora::setFuente(const QString &nombre)
@@ -89,9 +120,8 @@ bool Impresora::finDocumento()
     SalidaImpresion &s = salida();
     if (m_enLinea)
         s.terminarLinea(m_fuente);
-    m_posicion = 0;
-    m_enLinea = false;
     const std::optional<ErrorImpresion> error = s.terminarDocumento();
+    documentoCerrado();
     if (error) {
         Mensajes::error(error->numero, error->descripcion);
         return false;
@@ -103,6 +133,5 @@ void Impresora::descartarDocumento()
 {
     if (m_salida)
         m_salida->descartarDocumento();
-    m_posicion = 0;
-    m_enLinea = false;
+    documentoCerrado();
 }

@@ -4,8 +4,11 @@
 #include "ui/common/salidaimpresion.h"
 
 #include <QList>
+#include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 struct AjustesImpresion;
 
@@ -26,13 +29,18 @@ public:
     Impresora &operator=(const Impresora &) = delete;
 
     // Chooses where documents go from now on; a document half printed on the old back end is
-    // dropped. Null returns to the default that the settings choose.
+    // dropped. Null returns to the default, which is chosen afresh for every document.
     void instalarSalida(std::unique_ptr<SalidaImpresion> salida);
 
     // The default back end: PDF files when the settings ask for them or when the machine has
-    // no printer (then telling, after each document, where it went), else the printer.
+    // no printer (then telling, after each print action, where it went), else the printer.
     static std::unique_ptr<SalidaImpresion> salidaPorDefecto(const AjustesImpresion &ajustes,
                                                              bool hayImpresora);
+
+    // How the default back end learns whether the machine has a printer; asked at the start
+    // of every document. Empty: the system's print queues (tests answer it themselves).
+    using ConsultaImpresora = std::function<bool()>;
+    void instalarConsultaImpresora(ConsultaImpresora consulta);
 
     // The font for the texts printed after it. The name as the document gives it; where the
     // font is not installed, a close one stands in (see familiaDisponible()).
@@ -53,10 +61,25 @@ public:
     void descartarDocumento();
 
 private:
+    // What the default back end was chosen from. When a new document finds the same, the back
+    // end stays: the documents of one print action then share one "where it went" notice.
+    struct Eleccion {
+        bool siemprePdf = false;
+        QString carpetaPdf;
+        bool hayImpresora = false;
+        bool operator==(const Eleccion &) const = default;
+    };
+
     SalidaImpresion &salida();
+    void elegirSalidaPorDefecto();
     void irAColumna(int columna);
+    void documentoCerrado();
 
     std::unique_ptr<SalidaImpresion> m_salida;
+    bool m_salidaInstalada = false;     // chosen through instalarSalida, not by the settings
+    std::optional<Eleccion> m_eleccion; // of the default back end in m_salida
+    bool m_enDocumento = false;         // a document has begun on m_salida
+    ConsultaImpresora m_consultaImpresora;
     FuenteImpresion m_fuente;
     double m_posicion = 0;  // from the left margin, in the back end's unit
     bool m_enLinea = false; // something was printed on the current line, or it was continued

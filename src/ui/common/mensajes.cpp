@@ -1,7 +1,10 @@
 #include "ui/common/mensajes.h"
 
+#include "data/module1.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace Mensajes {
 namespace {
@@ -17,6 +20,48 @@ QWidget *padrePorDefecto(QWidget *padre)
     return padre ? padre : QApplication::activeWindow();
 }
 
+// The message box's own button for the details speaks Spanish like the rest of the program.
+class TextosDeCajas : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *contexto, const char *texto, const char *, int) const override
+    {
+        if (qstrcmp(contexto, "QMessageBox") != 0)
+            return {};
+        if (qstrcmp(texto, "Show Details...") == 0)
+            return QStringLiteral("Mostrar detalles");
+        if (qstrcmp(texto, "Hide Details...") == 0)
+            return QStringLiteral("Ocultar detalles");
+        return {};
+    }
+};
+
+void instalarTextosDeCajas()
+{
+    static bool instalados = false;
+    if (instalados || !QCoreApplication::instance())
+        return;
+    instalados = true;
+    QCoreApplication::installTranslator(new TextosDeCajas(QCoreApplication::instance()));
+}
+
+void mostrarError(const QString &texto, const QString &detalles, QWidget *padre)
+{
+    if (respondedor()) {
+        respondedor()({Tipo::Error, kTituloPrograma, texto, Icono::Ninguno, detalles});
+        return;
+    }
+    instalarTextosDeCajas();
+    QMessageBox caja(QMessageBox::Critical, kTituloPrograma, texto, QMessageBox::Ok,
+                     padrePorDefecto(padre));
+    if (!detalles.isEmpty())
+        caja.setDetailedText(detalles);
+    caja.exec();
+}
+
 } // namespace
 
 void instalarRespondedor(Responder nuevo)
@@ -27,7 +72,7 @@ void instalarRespondedor(Responder nuevo)
 void informacion(const QString &texto, const QString &titulo, Icono icono, QWidget *padre)
 {
     if (respondedor()) {
-        respondedor()({Tipo::Informacion, titulo, texto, icono});
+        respondedor()({Tipo::Informacion, titulo, texto, icono, {}});
         return;
     }
     QMessageBox caja(icono == Icono::Pregunta ? QMessageBox::Question : QMessageBox::NoIcon,
@@ -38,7 +83,7 @@ void informacion(const QString &texto, const QString &titulo, Icono icono, QWidg
 bool confirmacion(const QString &texto, const QString &titulo, QWidget *padre)
 {
     if (respondedor())
-        return respondedor()({Tipo::Confirmacion, titulo, texto, Icono::Ninguno});
+        return respondedor()({Tipo::Confirmacion, titulo, texto, Icono::Ninguno, {}});
     QMessageBox caja(QMessageBox::NoIcon, titulo, texto, QMessageBox::Yes | QMessageBox::No,
                      padrePorDefecto(padre));
     return caja.exec() == QMessageBox::Yes;
@@ -46,14 +91,19 @@ bool confirmacion(const QString &texto, const QString &titulo, QWidget *padre)
 
 void error(int numero, const QString &descripcion, QWidget *padre)
 {
-    const QString texto = QStringLiteral("Error %1\n\n%2").arg(numero).arg(descripcion);
-    if (respondedor()) {
-        respondedor()({Tipo::Error, kTituloPrograma, texto, Icono::Ninguno});
-        return;
-    }
-    QMessageBox caja(QMessageBox::Critical, kTituloPrograma, texto, QMessageBox::Ok,
-                     padrePorDefecto(padre));
-    caja.exec();
+    mostrarError(QStringLiteral("Error %1\n\n%2").arg(numero).arg(descripcion), {}, padre);
+}
+
+void errorBaseDatos(const ErrorBaseDatos &e, QWidget *padre)
+{
+    error(e.numero, e.texto, padre);
+}
+
+void atenderBaseDatos()
+{
+    Module1::instalarInformador(
+        {[](const ErrorBaseDatos &e) { errorBaseDatos(e); },
+         [](const QString &aviso) { informacion(aviso); }});
 }
 
 } // namespace Mensajes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/errorbasedatos.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,6 +24,7 @@ struct Mostrado {
     QString titulo;
     QString texto;
     Icono icono;
+    QString detalles; // behind "Mostrar detalles"; empty when the box has none
 };
 
 // Information box with only an OK button.
@@ -33,6 +36,15 @@ bool confirmacion(const QString &texto, const QString &titulo, QWidget *padre = 
 
 // Run-time error: the error number and the description (from the server, the printer, ...).
 void error(int numero, const QString &descripcion, QWidget *padre = nullptr);
+
+// A database error: the one way every screen shows what the server or the connection said. The
+// text is in the shop's words (textoError()); the server's number and text are behind "Mostrar
+// detalles". The error also goes to the log, with the screen where it happened.
+void errorBaseDatos(const ErrorBaseDatos &error, QWidget *padre = nullptr);
+
+// Makes the data layer's errors and notices reach the person through these boxes. Called once
+// at start-up (and by the tests' fixture).
+void atenderBaseDatos();
 
 // For tests: every box goes to the responder instead of the screen. The responder's result
 // is the answer to a confirmation (ignored for the other kinds). An empty function restores

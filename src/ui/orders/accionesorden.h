@@ -2,24 +2,30 @@
 
 #include <QString>
 
-class Grilla;
+struct OrdenListada;
 class QWidget;
 
-// What the order list does with the order of a row. Each action reads the row's cells, not
-// the database; the list rebuilds itself afterwards where the action says so.
+// What the order list does with the order of a row. Each action works with the row's cells,
+// not with a fresh read of the order; the list rebuilds itself afterwards where the action
+// says so.
 namespace AccionesOrden {
 
 // Asks "Desea borrar la Orden de Tranajo?" and deletes the order on Yes, leaving its key in
-// idactual. True when the list must be rebuilt: after either answer, but not after a refused
-// statement (its error was shown).
-bool borrar(const QString &id, QWidget *padre);
+// idactual. True when the list must be rebuilt: after either answer, also when the order had
+// already been deleted elsewhere (the person is told), but not after a refused statement (its
+// error was shown).
+bool borrar(const QString &id, const QString &norden, QWidget *padre);
 
-// The order and its repair records become "Entregada", together or not at all. True when both
-// were stored.
-bool entregar(const QString &id, const QString &norden);
+// The order and its repair records become "Entregada", together or not at all. True when the
+// list must be rebuilt: both were stored, or the order had already been deleted elsewhere and
+// nothing was written (the person is told).
+bool entregar(const QString &id, const QString &norden, QWidget *padre);
 
-// Opens the work order editor with the order of the row, and makes its "Guardar" update that
-// order.
-void abrirEnEditor(const Grilla &grilla, int fila);
+// Opens the work order editor with the order, and makes its "Guardar" update that order.
+void abrirEnEditor(const OrdenListada &orden);
+
+// Tells that the order with this number was deleted from another screen or workstation since
+// it was listed.
+void avisarOrdenBorrada(const QString &norden, QWidget *padre);
 
 } // namespace AccionesOrden

@@ -2,17 +2,15 @@
 
 #include "data/consulta.h"
 #include "ui/common/controles.h"
-#include "ui/common/dibujo.h"
-#include "ui/common/geometria.h"
 #include "ui/common/grilla.h"
 #include "ui/orders/accionesorden.h"
 #include "ui/orders/filasordenes.h"
+#include "ui/orders/ordenlistada.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,16 +114,6 @@ void alinearTitulos(QLabel *titulos)
     titulos->setFont(f);
 }
 
-QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QFont &f)
-{
-    return crearControl<QLabel>(padre, nombre, f, texto);
-}
-
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    return crearControl<QPushButton>(padre, nombre, tahoma(9.75), texto);
-}
-
 QRadioButton *opcion(QWidget *padre, const char *nombre, const QString &texto)
 {
     auto *o = crearControl<QRadioButton>(padre, nombre, tahoma(9.75), texto);
@@ -138,25 +126,14 @@ QRadioButton *opcion(QWidget *padre, const char *nombre, const QString &texto)
 
 } // namespace
 
-Buscar::Buscar(QWidget *padre) : QWidget(padre)
+Buscar::Buscar(QWidget *padre)
+    : Formulario(kNombre, QStringLiteral("Buscar Orden de Trabajo"), kAnchoTwips, kAltoTwips,
+                 QStringLiteral(":/img/buscar.svg"), padre)
 {
-    setObjectName(kNombre);
-    setWindowTitle(QStringLiteral("Buscar Orden de Trabajo"));
-    fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
-
-    m_fondo = dibujarFondo(QStringLiteral(":/img/buscar.svg"), devicePixelRatioF());
-
     crearControles();
-    colocarControles(this, kControles);
-
-    setTabOrder(Combo1, buscar1);
-    setTabOrder(buscar1, Option1);
-    setTabOrder(Option1, Option2);
-    setTabOrder(Option2, Grid1);
-    setTabOrder(Grid1, Command5);
-    setTabOrder(Command5, Command4);
-    setTabOrder(Command4, Command2);
-    setTabOrder(Command2, Command1);
+    colocar(kControles);
+    ordenDeTabulacion(
+        {Combo1, buscar1, Option1, Option2, Grid1, Command5, Command4, Command2, Command1});
     buscar1->setFocus();
 
     connect(buscar1, &QLineEdit::textChanged, this, &Buscar::buscar);
@@ -176,7 +153,7 @@ void Buscar::crearControles()
 {
     const QFont verdana = fuente(QStringLiteral("Verdana"), 8.25);
 
-    Label1 = etiqueta(this, "Label1", QStringLiteral("Buscar por:"), verdana);
+    Label1 = etiqueta("Label1", QStringLiteral("Buscar por:"), verdana);
 
     // The field is compared exactly as typed.
     Combo1 = crearComboEditable(this, "Combo1", verdana);
@@ -186,15 +163,13 @@ void Buscar::crearControles()
     }
     Combo1->setCurrentIndex(Combo1->findText(QStringLiteral("Cliente")));
 
-    buscar1 = new QLineEdit(this);
-    buscar1->setObjectName(QStringLiteral("buscar1"));
-    buscar1->setFont(fuente(QStringLiteral("Verdana"), 9.75));
+    buscar1 = caja("buscar1", fuente(QStringLiteral("Verdana"), 9.75));
 
     Option1 = opcion(this, "Option1", QStringLiteral("Solo las Pendientes"));
     Option2 = opcion(this, "Option2", QStringLiteral("Ver Todas"));
     Option1->setChecked(true);
 
-    Label2 = etiqueta(this, "Label2",
+    Label2 = etiqueta("Label2",
                       QStringLiteral("Orden  Recibida    Cliente                     Domiclio"
                                      "                    N° Máq   Marca      Detalle Reparación"
                                      "           Precio   Estado  Priorid."),
@@ -208,16 +183,16 @@ void Buscar::crearControles()
     estilo->setParent(Grid1);
     Grid1->setStyle(estilo);
 
-    Command5 = boton(this, "Command5", QStringLiteral("Entregar Orden"));
-    Command4 = boton(this, "Command4", QStringLiteral("Terminar Orden"));
-    Command2 = boton(this, "Command2", QStringLiteral("Borrar Orden"));
-    Command1 = boton(this, "Command1", QStringLiteral("Volver"));
+    const QFont botones = tahoma(9.75);
+    Command5 = boton("Command5", QStringLiteral("Entregar Orden"), botones);
+    Command4 = boton("Command4", QStringLiteral("Terminar Orden"), botones);
+    Command2 = boton("Command2", QStringLiteral("Borrar Orden"), botones);
+    Command1 = boton("Command1", QStringLiteral("Volver"), botones);
 }
 
-void Buscar::paintEvent(QPaintEvent *)
+void Buscar::mostrarBorrarOrden(bool visible)
 {
-    QPainter pintor(this);
-    pintor.drawPixmap(0, 0, m_fondo);
+    Command2->setVisible(visible);
 }
 
 // The list holds the keys of every matching order in the order the server gives them; the
@@ -267,7 +242,7 @@ int Buscar::filaElegida() const
     auto *filas = dynamic_cast<FilasOrdenes *>(Grid1->fuente());
     if (filas && !filas->cargar(fila))
         return -1;
-    return Grid1->texto(fila, 0).isEmpty() ? -1 : fila;
+    return Grid1->texto(fila, FilasOrdenes::kColumnaNorden).isEmpty() ? -1 : fila;
 }
 
 void Buscar::borrarOrden()
@@ -275,7 +250,8 @@ void Buscar::borrarOrden()
     const int fila = filaElegida();
     if (fila < 0)
         return;
-    if (AccionesOrden::borrar(Grid1->texto(fila, FilasOrdenes::kColumnaId), this))
+    if (AccionesOrden::borrar(Grid1->texto(fila, FilasOrdenes::kColumnaId),
+                              Grid1->texto(fila, FilasOrdenes::kColumnaNorden), this))
         buscar();
 }
 
@@ -285,7 +261,7 @@ void Buscar::entregarOrden()
     if (fila < 0)
         return;
     if (AccionesOrden::entregar(Grid1->texto(fila, FilasOrdenes::kColumnaId),
-                                Grid1->texto(fila, 0)))
+                                Grid1->texto(fila, FilasOrdenes::kColumnaNorden), this))
         buscar();
 }
 
@@ -294,5 +270,5 @@ void Buscar::abrirEnEditor()
     const int fila = filaElegida();
     if (fila < 0)
         return;
-    AccionesOrden::abrirEnEditor(*Grid1, fila);
+    AccionesOrden::abrirEnEditor(OrdenListada::deFila(*Grid1, fila));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QPixmap>
-#include <QWidget>
+#include "ui/common/formulario.h"
 
 class Grilla;
 class QComboBox;
@@ -13,13 +12,17 @@ class QRadioButton;
 // The order list: the work orders found by a prefix search on one field, pending ones only or
 // all, rebuilt on every keystroke. Its buttons deliver or delete the order of the current row;
 // a double-click opens it in the work order editor.
-class Buscar : public QWidget {
+class Buscar : public Formulario {
     Q_OBJECT
 
 public:
     static constexpr auto kNombre = "buscar";
 
     explicit Buscar(QWidget *padre = nullptr);
+
+    // "Borrar Orden" is there only for the group "Admin"; the main menu decides each time it
+    // opens the list.
+    void mostrarBorrarOrden(bool visible);
 
 public slots:
     // Rebuilds the list from the database with the field, the search text and the option the
@@ -31,14 +34,9 @@ private slots:
     void entregarOrden();
     void abrirEnEditor();
 
-protected:
-    void paintEvent(QPaintEvent *evento) override;
-
 private:
     void crearControles();
     int filaElegida() const;
-
-    QPixmap m_fondo;
 
     QLabel *Label1;
     QComboBox *Combo1;

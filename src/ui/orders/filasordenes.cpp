@@ -141,16 +141,16 @@ bool FilasOrdenes::leerPagina(int numero, bool informarAhora)
         if (!ejecutar(q))
             return false;
     } else if (!q.exec()) {
-        // Reading rows by their keys fails only when the connection does: it is opened again
-        // before the next action, and the person hears of it once, after the paint.
+        // The person hears of it once, after the paint. A lost connection is opened again
+        // before the next action; any other refusal (a table renamed away, a revoked right)
+        // leaves the connection as it is.
         m_fallo = true;
-        Module1::conexion().marcarPerdida();
-        const QSqlError e = q.lastError();
-        const int codigo = e.nativeErrorCode().toInt();
-        const QString descripcion = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        const ErrorBaseDatos e = errorDe(q.lastError());
+        if (e.conexionPerdida)
+            Module1::conexion().marcarPerdida();
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [codigo, descripcion] { Mensajes::error(codigo, descripcion); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [e] { Mensajes::errorBaseDatos(e); },
+            Qt::QueuedConnection);
         return false;
     }
 

@@ -16,7 +16,26 @@
 class FilasOrdenes : public Grilla::Fuente {
 public:
     static constexpr int kColumnas = 30;
+
+    // The grid's columns that the order actions read back. The cells hold the stored values
+    // as text: dates as dd/mm/yyyy, numbers in plain decimal form.
+    static constexpr int kColumnaNorden = 0;
+    static constexpr int kColumnaFechaRecepcion = 1;
+    static constexpr int kColumnaApellido = 2;
+    static constexpr int kColumnaDomicilio = 3;
+    static constexpr int kColumnaNMaquina = 4;
+    static constexpr int kColumnaMarca = 5;
+    static constexpr int kColumnaReparacion = 6;
+    static constexpr int kColumnaPrecio = 7;
+    static constexpr int kColumnaPrioridad = 9;
     static constexpr int kColumnaId = 10;
+    static constexpr int kColumnaLocalidad = 11;
+    static constexpr int kColumnaTelefono = 12;
+    static constexpr int kColumnaTipoMaquina = 13;
+    static constexpr int kColumnaNSuplemento = 14;
+    static constexpr int kColumnaFechaEntrega = 15;
+    static constexpr int kColumnaPrimerAccesorio = 17; // tapa; the other eleven follow
+    static constexpr int kColumnaObservaciones = 29;
 
     explicit FilasOrdenes(QVector<int> ids);
     ~FilasOrdenes() override;

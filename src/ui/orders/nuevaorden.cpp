@@ -2,20 +2,22 @@
 
 #include "data/consulta.h"
 #include "data/module1.h"
+#include "data/numeracionordenes.h"
 #include "data/reloj.h"
-#include "ui/common/conversiones.h"
 #include "ui/common/controles.h"
-#include "ui/common/dibujo.h"
-#include "ui/common/geometria.h"
+#include "ui/common/conversiones.h"
 #include "ui/common/mensajes.h"
 #include "ui/common/pantallas.h"
+#include "ui/orders/accionesorden.h"
+#include "ui/orders/buscar.h"
+#include "ui/orders/ordenlistada.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -59,6 +61,9 @@ constexpr int kAnchoTwips = 11880;
 constexpr int kAltoTwips = 8880;
 
 const QString kTituloAyuda = QStringLiteral("Ayuda");
+
+// Label19 shows this followed by the order number.
+const QString kRotuloNumero = QStringLiteral("N°: ");
 
 // The order columns after the key, in the table's order; the two constants are the state
 // of a new order and its date collected (the zero date: not collected yet).
@@ -136,73 +141,75 @@ std::optional<QDate> fechaDeCajas(const QComboBox *dia, const QComboBox *mes, co
     return fecha;
 }
 
-// Keeps two workstations from numbering new orders at the same moment. Inside the
-// transaction the locking reads alone would keep the numbers apart, but two of them waiting
-// on each other's range make the server cancel one save as a deadlock; this lock lets the
-// second save wait its turn instead. A server that does not offer named locks (a cluster)
-// still has the locking reads.
-class CerrojoNumeracion {
+// The busy cursor while a save talks to the server, which may have to wait for another
+// workstation; the normal one again however the save ends.
+class CursorOcupado {
 public:
-    CerrojoNumeracion() = default;
-    CerrojoNumeracion(const CerrojoNumeracion &) = delete;
-    CerrojoNumeracion &operator=(const CerrojoNumeracion &) = delete;
-
-    ~CerrojoNumeracion()
-    {
-        if (!m_tomado)
-            return;
-        QSqlQuery q(Module1::conexion().db());
-        q.exec(QStringLiteral("SELECT RELEASE_LOCK(CONCAT(DATABASE(), '.ordenes.norden'))"));
-    }
-
-    // False only when another workstation held the lock for too long (after telling so).
-    bool tomar()
-    {
-        QSqlQuery q(Module1::conexion().db());
-        if (!q.exec(QStringLiteral(
-                "SELECT GET_LOCK(CONCAT(DATABASE(), '.ordenes.norden'), 15) AS cerrojo")) ||
-            !q.next() || q.value(0).isNull())
-            return true;
-        if (q.value(0).toInt() == 1) {
-            m_tomado = true;
-            return true;
-        }
-        Mensajes::informacion(QStringLiteral("Otra computadora está guardando una orden en este "
-                                             "momento. Espere un instante y vuelva a presionar "
-                                             "Guardar."),
-                              kTituloAyuda);
-        return false;
-    }
-
-private:
-    bool m_tomado = false;
+    CursorOcupado() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorOcupado() { QGuiApplication::restoreOverrideCursor(); }
+    CursorOcupado(const CursorOcupado &) = delete;
+    CursorOcupado &operator=(const CursorOcupado &) = delete;
 };
 
-QString mensajeSinNumero(double siguiente)
+// What became of the save of a new order.
+struct Insercion {
+    enum Resultado { Guardada, CerrojoOcupado, SinNumero, Rechazada } resultado;
+    NumeracionOrdenes::Numero numero;
+};
+
+// Stores a new order under the proposed number, or the next free one when another
+// workstation took it. valores are the columns after the number, in the table's order. The
+// lock and the transaction end before the function returns, so nobody waits on this
+// workstation while the person reads what the screen then says.
+Insercion insertarNumerada(qint16 propuesto, const QVariantList &valores)
+{
+    CursorOcupado ocupado;
+    NumeracionOrdenes::Cerrojo cerrojo;
+    if (!cerrojo.tomar())
+        return {Insercion::CerrojoOcupado, {}};
+    Transaccion transaccion;
+    if (!transaccion.iniciada())
+        return {Insercion::Rechazada, {}};
+    const std::optional<NumeracionOrdenes::Numero> numero =
+        NumeracionOrdenes::numeroLibre(propuesto);
+    if (!numero)
+        return {Insercion::Rechazada, {}};
+    if (!numero->disponible())
+        return {Insercion::SinNumero, *numero};
+    QSqlQuery q;
+    if (!ejecutar(q, kInsertar, QVariantList{int(numero->valor)} + valores) ||
+        !transaccion.confirmar())
+        return {Insercion::Rechazada, *numero};
+    return {Insercion::Guardada, *numero};
+}
+
+QString mensajeSinNumero(qint64 siguiente)
 {
     return QStringLiteral("No quedan números de orden: el siguiente sería el %1 y el último "
-                          "permitido es el 32767. La orden no se puede guardar como nueva.")
-        .arg(Conversiones::textoNumero(siguiente));
+                          "permitido es el %2. La orden no se puede guardar como nueva.")
+        .arg(siguiente)
+        .arg(NumeracionOrdenes::kUltimo);
 }
 
 } // namespace
 
-Nuevaorden::Nuevaorden(QWidget *padre) : QWidget(padre)
+Nuevaorden::Nuevaorden(QWidget *padre)
+    : Formulario(kNombre, QStringLiteral("Nueva Orden de Trabajo"), kAnchoTwips, kAltoTwips,
+                 QStringLiteral(":/img/nuevaorden.svg"), padre)
 {
-    setObjectName(kNombre);
-    setWindowTitle(QStringLiteral("Nueva Orden de Trabajo"));
-
     QPalette blanco = palette();
     blanco.setColor(QPalette::Window, Qt::white);
     setPalette(blanco);
     setAutoFillBackground(true);
 
-    m_fondo = dibujarFondo(QStringLiteral(":/img/nuevaorden.svg"), devicePixelRatioF());
-
     crearControles();
-    colocarControles(this, kLayout);
-    fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
-    ordenDeTeclado();
+    colocar(kLayout);
+    ordenDeTabulacion({
+        Text1,   Text5,    Text3,    Text6,    Text7,     Combo1, Text8,  Text10, Check1,
+        Check2,  Check3,   Check4,   Check5,   Check6,    Check7, Check8, Check9, Check10,
+        Check11, Check12,  Combo2,   Text11,   dia,       mes,    anio,   diae,   mese,
+        anioe,   Command2, Command3, Command1, Calendar1, text4,  Combo3, text9,
+    });
 
     connect(Combo1, &QComboBox::activated, this, &Nuevaorden::mostrarSuplemento);
     connect(Combo3, &QComboBox::activated, this, &Nuevaorden::copiarMarca);
@@ -229,13 +236,11 @@ void Nuevaorden::crearControles()
     const QFont verdanaChica = fuente(QStringLiteral("Verdana"), 8.25);
     const QFont tahoma = fuente(QStringLiteral("Tahoma"), 9.75);
 
-    auto etiqueta = [this](const char *nombre, const QString &texto, const QFont &f) {
-        auto *l = crearControl<QLabel>(this, nombre, f, texto);
+    // The texts of this form sit at the top of their labels.
+    auto rotulo = [this](const char *nombre, const QString &texto, const QFont &f) {
+        QLabel *l = etiqueta(nombre, texto, f);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
-    };
-    auto caja = [this, &verdana](const char *nombre) {
-        return crearControl<QLineEdit>(this, nombre, verdana);
     };
     // Typing "Elna" in the brand box must not count as picking it, or it would overwrite the
     // model already typed.
@@ -257,40 +262,41 @@ void Nuevaorden::crearControles()
     };
     QPalette botonBlanco = palette();
     botonBlanco.setColor(QPalette::Button, Qt::white);
-    auto boton = [this, &tahoma, &botonBlanco](const char *nombre, const QString &texto) {
-        auto *b = crearControl<QPushButton>(this, nombre, tahoma, texto);
+    auto botonBlancoTahoma = [this, &tahoma, &botonBlanco](const char *nombre,
+                                                           const QString &texto) {
+        QPushButton *b = boton(nombre, texto, tahoma);
         b->setPalette(botonBlanco);
         b->setAutoDefault(false);
         return b;
     };
 
-    Label1 = etiqueta("Label1", QStringLiteral("Datos del Cliente"), titulo);
-    Label2 = etiqueta("Label2", QStringLiteral("Apellido y Nombre"), verdana);
-    Text1 = caja("Text1");
-    Label6 = etiqueta("Label6", QStringLiteral("Teléfono"), verdana);
-    Text5 = caja("Text5");
-    Label19 = etiqueta("Label19", QString(), fuente(QStringLiteral("Tahoma"), 11.25, true));
-    Label4 = etiqueta("Label4", QStringLiteral("Domicilio"), verdana);
-    Text3 = caja("Text3");
-    Label5 = etiqueta("Label5", QStringLiteral("Localidad"), verdana);
+    Label1 = rotulo("Label1", QStringLiteral("Datos del Cliente"), titulo);
+    Label2 = rotulo("Label2", QStringLiteral("Apellido y Nombre"), verdana);
+    Text1 = caja("Text1", verdana);
+    Label6 = rotulo("Label6", QStringLiteral("Teléfono"), verdana);
+    Text5 = caja("Text5", verdana);
+    Label19 = rotulo("Label19", QString(), fuente(QStringLiteral("Tahoma"), 11.25, true));
+    Label4 = rotulo("Label4", QStringLiteral("Domicilio"), verdana);
+    Text3 = caja("Text3", verdana);
+    Label5 = rotulo("Label5", QStringLiteral("Localidad"), verdana);
     text4 = combo("text4",
                   {QStringLiteral("Ciudad"), QStringLiteral("Godoy Cruz"),
                    QStringLiteral("Guaymallen"), QStringLiteral("Las Heras"),
                    QStringLiteral("Tunuyan"), QStringLiteral("San Martin")},
                   QStringLiteral("Ciudad"), verdanaChica);
 
-    Label7 = etiqueta("Label7", QStringLiteral("Datos de la Máquina"), titulo);
-    Label8 = etiqueta("Label8", QStringLiteral("Marca"), verdana);
+    Label7 = rotulo("Label7", QStringLiteral("Datos de la Máquina"), titulo);
+    Label8 = rotulo("Label8", QStringLiteral("Marca"), verdana);
     Combo3 =
         combo("Combo3",
               {QStringLiteral("Singer"), QStringLiteral("Knittax"), QStringLiteral("Silver Reed"),
                QStringLiteral("Godeco"), QStringLiteral("Elna"), QStringLiteral("Brother")},
               QStringLiteral("Singer"), verdanaChica);
-    Label3 = etiqueta("Label3", QStringLiteral("Modelo"), verdana);
-    Text6 = caja("Text6");
-    Label10 = etiqueta("Label10", QStringLiteral("Número"), verdana);
-    Text7 = caja("Text7");
-    Label9 = etiqueta("Label9", QStringLiteral("Tipo"), verdana);
+    Label3 = rotulo("Label3", QStringLiteral("Modelo"), verdana);
+    Text6 = caja("Text6", verdana);
+    Label10 = rotulo("Label10", QStringLiteral("Número"), verdana);
+    Text7 = caja("Text7", verdana);
+    Label9 = rotulo("Label9", QStringLiteral("Tipo"), verdana);
     Combo1 =
         combo("Combo1",
               {QStringLiteral("Coser"), QStringLiteral("Tejer"), QStringLiteral("Over. 3H Fam."),
@@ -298,22 +304,20 @@ void Nuevaorden::crearControles()
                QStringLiteral("Collareta Fam."), QStringLiteral("Collareta Ind."),
                QStringLiteral("Recta"), QStringLiteral("Otra...")},
               QStringLiteral("Coser"), verdanaChica);
-    Label11 = etiqueta("Label11", QStringLiteral("Número Suplemento"), verdana);
-    Text8 = caja("Text8");
+    Label11 = rotulo("Label11", QStringLiteral("Número Suplemento"), verdana);
+    Text8 = caja("Text8", verdana);
     // Only knitting machines carry a supplement number.
     Label11->hide();
     Text8->hide();
 
-    Label13 = etiqueta("Label13", QStringLiteral("Datos del Servicio"), titulo);
-    Label12 = etiqueta("Label12", QStringLiteral("Servicio a Realizar"), verdana);
+    Label13 = rotulo("Label13", QStringLiteral("Datos del Servicio"), titulo);
+    Label12 = rotulo("Label12", QStringLiteral("Servicio a Realizar"), verdana);
     text9 = combo("text9",
                   {QStringLiteral("Service Completo"), QStringLiteral("Conexion Directa"),
                    QStringLiteral("Puesta a Punto"), QStringLiteral("Parte Electrica")},
                   QStringLiteral("Service Completo"), verdanaChica);
-    Label14 = etiqueta("Label14", QStringLiteral("Observaciones"), verdana);
-    Text10 = new QPlainTextEdit(this);
-    Text10->setObjectName(QStringLiteral("Text10"));
-    Text10->setFont(verdana);
+    Label14 = rotulo("Label14", QStringLiteral("Observaciones"), verdana);
+    Text10 = crearControl<QPlainTextEdit>(this, "Text10", verdana);
     Text10->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text10->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab moves on to the next field, as in every other box of the form.
@@ -332,14 +336,13 @@ void Nuevaorden::crearControles()
     Check11 = accesorio("Check11", QStringLiteral("Bolso o Funda"));
     Check12 = accesorio("Check12", QStringLiteral("Chapa Corrediza"));
 
-    Label20 = etiqueta("Label20", QStringLiteral("Prioridad"), verdana);
+    Label20 = rotulo("Label20", QStringLiteral("Prioridad"), verdana);
     Combo2 =
         combo("Combo2", {QStringLiteral("Alta"), QStringLiteral("Normal"), QStringLiteral("Poca")},
               QStringLiteral("Normal"), verdanaChica);
-    Label17 = etiqueta("Label17", QStringLiteral("Servicio Completo"), verdana);
-    Label18 = etiqueta("Label18", QStringLiteral("$"), fuente(QStringLiteral("Verdana"), 14.25));
-    Text11 = caja("Text11");
-    Text11->setFont(fuente(QStringLiteral("Verdana"), 12, true));
+    Label17 = rotulo("Label17", QStringLiteral("Servicio Completo"), verdana);
+    Label18 = rotulo("Label18", QStringLiteral("$"), fuente(QStringLiteral("Verdana"), 14.25));
+    Text11 = caja("Text11", fuente(QStringLiteral("Verdana"), 12, true));
 
     // Shows the month only; nothing reads it.
     Calendar1 = new QCalendarWidget(this);
@@ -351,46 +354,28 @@ void Nuevaorden::crearControles()
     Calendar1->setGridVisible(true);
 
     const QFont fechas = verdana;
-    Label15 = etiqueta("Label15", QStringLiteral("Fecha Recepción"), verdana);
+    Label15 = rotulo("Label15", QStringLiteral("Fecha Recepción"), verdana);
     dia = combo("dia", numerados(1, 31, 2), QStringLiteral("Día"), fechas);
     mes = combo("mes", numerados(1, 12, 2), QStringLiteral("Mes"), fechas);
     anio = combo("anio", numerados(2004, 2010, 4), QStringLiteral("Año"), fechas);
-    Label16 = etiqueta("Label16", QStringLiteral("Fecha de Entrega"), verdana);
+    Label16 = rotulo("Label16", QStringLiteral("Fecha de Entrega"), verdana);
     diae = combo("diae", numerados(1, 31, 2), QStringLiteral("Día"), fechas);
     mese = combo("mese", numerados(1, 12, 2), QStringLiteral("Mes"), fechas);
     anioe = combo("anioe", numerados(2004, 2010, 4), QStringLiteral("Año"), fechas);
 
-    Command3 = boton("Command3", QStringLiteral("Imprimir"));
-    Command2 = boton("Command2", QStringLiteral("Guardar"));
-    Command1 = boton("Command1", QStringLiteral("Volver"));
+    Command3 = botonBlancoTahoma("Command3", QStringLiteral("Imprimir"));
+    Command2 = botonBlancoTahoma("Command2", QStringLiteral("Guardar"));
+    Command1 = botonBlancoTahoma("Command1", QStringLiteral("Volver"));
 
     // Holds the promised date as dd/mm/yyyy; never shown.
-    Text2 = caja("Text2");
+    Text2 = caja("Text2", verdana);
     Text2->hide();
-}
-
-void Nuevaorden::ordenDeTeclado()
-{
-    const QList<QWidget *> orden = {
-        Text1,   Text5,    Text3,    Text6,    Text7,     Combo1, Text8,  Text10, Check1,
-        Check2,  Check3,   Check4,   Check5,   Check6,    Check7, Check8, Check9, Check10,
-        Check11, Check12,  Combo2,   Text11,   dia,       mes,    anio,   diae,   mese,
-        anioe,   Command2, Command3, Command1, Calendar1, text4,  Combo3, text9,
-    };
-    for (qsizetype i = 1; i < orden.size(); ++i)
-        setTabOrder(orden[i - 1], orden[i]);
 }
 
 QList<QCheckBox *> Nuevaorden::accesorios() const
 {
     return {Check1, Check2, Check3, Check4,  Check5,  Check6,
             Check7, Check8, Check9, Check10, Check11, Check12};
-}
-
-void Nuevaorden::paintEvent(QPaintEvent *)
-{
-    QPainter pintor(this);
-    pintor.drawPixmap(0, 0, m_fondo);
 }
 
 QDate Nuevaorden::fechaPrometida(const QDate &hoy, qint64 pendientes)
@@ -423,38 +408,29 @@ void Nuevaorden::fecha()
     }
 }
 
-void Nuevaorden::editarOrden(const QString &id)
-{
-    m_idOrden = id;
-    Module1::idactual = id;
-}
-
 void Nuevaorden::inicio()
 {
     // Until the number is known there is none: a save after a failed query takes the next
     // free one and says which.
     Module1::idactual.clear();
     m_idOrden.clear();
+    m_nordenEditada.clear();
+    m_ticketImpreso.reset();
     norden = 0;
-    Label19->setText(QStringLiteral("N°: "));
+    Label19->setText(kRotuloNumero);
 
-    QSqlQuery q;
-    if (!ejecutar(q, QStringLiteral("select MAX(norden) as cantidad from ordenes"), {}))
+    const std::optional<NumeracionOrdenes::Numero> propuesta = NumeracionOrdenes::proponer();
+    if (!propuesta)
         return;
-    const std::optional<QVariant> maximo = cantidad(q);
-    if (!ejecutar(q, QStringLiteral("SELECT COUNT(*) as cantidad FROM ordenes"), {}))
-        return;
-    const qint64 ordenes = cantidad(q).value_or(0).toLongLong();
-
-    const double siguiente = ordenes == 0 ? 1.0 : maximo.value_or(0).toDouble() + 1;
-    if (const std::optional<qint16> numero = Conversiones::entero16(siguiente)) {
-        norden = *numero;
-        Label19->setText(QStringLiteral("N°: ") + QString::number(norden));
+    if (propuesta->disponible()) {
+        norden = qint16(propuesta->valor);
+        Label19->setText(kRotuloNumero + QString::number(norden));
     } else {
-        Mensajes::informacion(mensajeSinNumero(siguiente), kTituloAyuda);
+        Mensajes::informacion(mensajeSinNumero(propuesta->valor), kTituloAyuda);
     }
 
     // The comparison ignores letter case: new orders are stored as "Pendiente".
+    QSqlQuery q;
     if (!ejecutar(q,
                   QStringLiteral("SELECT COUNT(*) as cantidad FROM ordenes "
                                  "WHERE estado='pendiente'"),
@@ -465,6 +441,43 @@ void Nuevaorden::inicio()
     ponerTexto(diae, Text2->text().mid(0, 2));
     ponerTexto(mese, Text2->text().mid(3, 2));
     ponerTexto(anioe, Text2->text().right(4));
+}
+
+void Nuevaorden::mostrarOrden(const OrdenListada &orden)
+{
+    Label19->setText(kRotuloNumero + orden.norden);
+    Text1->setText(orden.apellido);
+    Text3->setText(orden.domicilio);
+    Text6->setText(orden.marca);
+    Text7->setText(orden.nMaquina);
+    Text8->setText(orden.nSuplemento);
+    ponerTexto(text9, orden.reparacion);
+    Text11->setText(orden.precio);
+    ponerTexto(Combo2, orden.prioridad);
+    Text5->setText(orden.telefono);
+    ponerTexto(text4, orden.localidad);
+    Text10->setPlainText(orden.observaciones);
+    ponerTexto(dia, Conversiones::diaDeCelda(orden.fechaRecepcion));
+    ponerTexto(mes, Conversiones::mesDeCelda(orden.fechaRecepcion));
+    ponerTexto(anio, Conversiones::anioDeCelda(orden.fechaRecepcion));
+    ponerTexto(Combo1, orden.tipoMaquina);
+    ponerTexto(diae, Conversiones::diaDeCelda(orden.fechaEntrega));
+    ponerTexto(mese, Conversiones::mesDeCelda(orden.fechaEntrega));
+    ponerTexto(anioe, Conversiones::anioDeCelda(orden.fechaEntrega));
+    const QList<QCheckBox *> casillas = accesorios();
+    for (qsizetype i = 0; i < casillas.size(); ++i) {
+        // Greyed (2) only comes from a stored order; a box that shows it may go back to it.
+        const int valor = orden.accesorios[i];
+        casillas[i]->setTristate(valor == 2);
+        casillas[i]->setCheckState(valor == 2   ? Qt::PartiallyChecked
+                                   : valor == 1 ? Qt::Checked
+                                                : Qt::Unchecked);
+    }
+
+    m_idOrden = orden.id;
+    m_nordenEditada = orden.norden;
+    m_ticketImpreso.reset();
+    Module1::idactual = orden.id;
 }
 
 void Nuevaorden::mostrarSuplemento()
@@ -505,7 +518,9 @@ TicketOrden Nuevaorden::ticket() const
 
 void Nuevaorden::imprimirTicket()
 {
-    ticket().imprimir();
+    const TicketOrden t = ticket();
+    if (t.imprimir())
+        m_ticketImpreso = t.orden;
 }
 
 std::optional<Nuevaorden::Fechas> Nuevaorden::fechasValidas()
@@ -552,8 +567,8 @@ void Nuevaorden::guardar()
         if (!actualizarOrden(*fechas))
             return;
         // An open order list shows the change at once.
-        if (QWidget *lista = Pantallas::abierta(QStringLiteral("buscar")))
-            QMetaObject::invokeMethod(lista, "buscar");
+        if (Buscar *lista = Pantallas::abierta<Buscar>())
+            lista->buscar();
         Module1::idactual.clear();
         m_idOrden.clear();
         close();
@@ -585,87 +600,73 @@ bool Nuevaorden::actualizarOrden(const Fechas &fechas)
         valores << digito(c);
     valores << m_idOrden;
     QSqlQuery q;
-    return ejecutar(q, kActualizar, valores);
-}
-
-// The number a new order is stored with, read inside the saving transaction with locking
-// reads, which also wait for a save on another workstation that is not committed yet. The
-// proposal is kept while no order holds it; otherwise (or when there was none) the order
-// takes the next number after the highest, as the proposal did. usado tells the caller the
-// proposal was taken meanwhile.
-std::optional<qint16> Nuevaorden::numeroLibre(bool *usado)
-{
-    *usado = false;
-    QSqlQuery q;
-    if (norden > 0) {
-        if (!ejecutar(q,
-                      QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes WHERE norden=? "
-                                     "FOR UPDATE"),
-                      {int(norden)}))
-            return std::nullopt;
-        if (cantidad(q).value_or(0).toLongLong() == 0)
-            return norden;
-        *usado = true;
+    {
+        CursorOcupado ocupado;
+        if (!ejecutar(q, kActualizar, valores))
+            return false;
     }
-    if (!ejecutar(q, QStringLiteral("SELECT MAX(norden) AS cantidad FROM ordenes FOR UPDATE"), {}))
-        return std::nullopt;
-    const QVariant maximo = cantidad(q).value_or(QVariant());
-    const double siguiente = maximo.isNull() ? 1.0 : maximo.toDouble() + 1;
-    const std::optional<qint16> numero = Conversiones::entero16(siguiente);
-    if (!numero)
-        Mensajes::informacion(mensajeSinNumero(siguiente), kTituloAyuda);
-    return numero;
+    // The connection counts found rows, so an unchanged order still counts: none means that
+    // the order was deleted since it was listed. The window keeps what was typed.
+    if (q.numRowsAffected() == 0) {
+        AccionesOrden::avisarOrdenBorrada(m_nordenEditada, this);
+        return false;
+    }
+    return true;
 }
 
 bool Nuevaorden::insertarOrden(const Fechas &fechas)
 {
-    CerrojoNumeracion cerrojo;
-    if (!cerrojo.tomar())
-        return false;
-    Transaccion transaccion;
-    if (!transaccion.iniciada())
-        return false;
-
-    bool usado = false;
-    const qint16 propuesto = norden;
-    const std::optional<qint16> numero = numeroLibre(&usado);
-    if (!numero)
-        return false;
-
     QVariantList valores = {
-        int(*numero),
-        texto(Text1->text()),
-        texto(Text3->text()),
-        texto(text4->currentText()),
-        texto(Text5->text()),
-        texto(Text6->text()),
-        texto(Combo1->currentText()),
-        texto(Text7->text()),
-        texto(Text8->text()),
-        texto(text9->currentText()),
-        texto(Text10->toPlainText()),
-        fechas.recepcion,
-        fechas.entrega,
+        texto(Text1->text()),         texto(Text3->text()), texto(text4->currentText()),
+        texto(Text5->text()),         texto(Text6->text()), texto(Combo1->currentText()),
+        texto(Text7->text()),         texto(Text8->text()), texto(text9->currentText()),
+        texto(Text10->toPlainText()), fechas.recepcion,     fechas.entrega,
     };
     for (const QCheckBox *c : accesorios())
         valores << digito(c);
     valores << Conversiones::textoNumero(Conversiones::numeroInicial(Text11->text()));
     valores << texto(Combo2->currentText());
 
-    QSqlQuery q;
-    if (!ejecutar(q, kInsertar, valores) || !transaccion.confirmar())
+    const qint16 propuesto = norden;
+    const Insercion insercion = insertarNumerada(propuesto, valores);
+    switch (insercion.resultado) {
+    case Insercion::Guardada:
+        break;
+    case Insercion::CerrojoOcupado:
+        Mensajes::informacion(QStringLiteral("Otra computadora está guardando una orden en este "
+                                             "momento. Espere un instante y vuelva a presionar "
+                                             "Guardar."),
+                              kTituloAyuda);
         return false;
-
-    norden = *numero;
-    if (usado) {
-        Mensajes::informacion(QStringLiteral("La orden N° %1 ya fue usada en otra computadora; "
-                                             "se guardó como N° %2.")
-                                  .arg(propuesto)
-                                  .arg(norden),
-                              Mensajes::kTituloPrograma, Mensajes::Icono::Ninguno, this);
-    } else if (propuesto != norden) {
-        Mensajes::informacion(QStringLiteral("La orden se guardó como N° %1.").arg(norden),
-                              Mensajes::kTituloPrograma, Mensajes::Icono::Ninguno, this);
+    case Insercion::SinNumero:
+        Mensajes::informacion(mensajeSinNumero(insercion.numero.valor), kTituloAyuda);
+        return false;
+    case Insercion::Rechazada:
+        return false;
     }
+
+    // The window shows the number the order was stored with before anything is said.
+    norden = qint16(insercion.numero.valor);
+    Label19->setText(kRotuloNumero + QString::number(norden));
+    QString aviso;
+    if (insercion.numero.propuestaUsada) {
+        aviso = QStringLiteral("La orden N° %1 ya fue usada en otra computadora; se guardó como "
+                               "N° %2.")
+                    .arg(propuesto)
+                    .arg(norden);
+    } else if (propuesto != norden) {
+        aviso = QStringLiteral("La orden se guardó como N° %1.").arg(norden);
+    }
+    // The customer must not take home a ticket with another number than the order's.
+    if (m_ticketImpreso && *m_ticketImpreso != Label19->text()) {
+        const QString impreso = m_ticketImpreso->mid(kRotuloNumero.size()).trimmed();
+        aviso += impreso.isEmpty()
+                     ? QStringLiteral(" Vuelva a imprimir el ticket: el impreso no lleva número.")
+                     : QStringLiteral(" Vuelva a imprimir el ticket: el impreso lleva el N° %1.")
+                           .arg(impreso);
+    }
+    if (!aviso.isEmpty())
+        Mensajes::informacion(aviso.trimmed(), Mensajes::kTituloPrograma, Mensajes::Icono::Ninguno,
+                              this);
     return true;
 }

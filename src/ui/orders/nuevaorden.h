@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/common/formulario.h"
 #include "ui/orders/ticketorden.h"
 
 #include <QDate>
-#include <QPixmap>
-#include <QWidget>
 
 #include <optional>
+
+struct OrdenListada;
 
 class QCalendarWidget;
 class QCheckBox;
@@ -18,9 +19,8 @@ class QPushButton;
 
 // The work order editor. The same window takes a new order (the menu empties idactual and
 // calls fecha() and inicio(), which propose the number and the dates) and edits a stored one
-// (the order list fills the controls and puts the order's id in idactual); "Guardar"
-// inserts or updates accordingly.
-class Nuevaorden : public QWidget {
+// (the order list calls mostrarOrden()); "Guardar" inserts or updates accordingly.
+class Nuevaorden : public Formulario {
     Q_OBJECT
 
 public:
@@ -39,10 +39,11 @@ public:
     // every 13 pending orders. Weekends are skipped; holidays are not known.
     static QDate fechaPrometida(const QDate &hoy, qint64 pendientes);
 
-    // The stored order this window shows (the list's double-click): "Guardar" updates it.
-    // The window keeps the key itself, because the shared idactual changes whenever another
-    // screen picks a row, and saving must never write this order over a different one.
-    void editarOrden(const QString &id);
+    // Shows a stored order from the list (its double-click) and puts its key in idactual:
+    // "Guardar" then updates it. The window keeps the key itself too, because the shared
+    // idactual changes whenever another screen picks a row, and saving must never write this
+    // order over a different one. Controls without a column in the list keep what they showed.
+    void mostrarOrden(const OrdenListada &orden);
 
 public slots:
     // Today into the three boxes of the date received, and marked in the calendar.
@@ -56,11 +57,12 @@ private slots:
     void guardar();
     void imprimirTicket();
 
-protected:
-    void paintEvent(QPaintEvent *evento) override;
-
 private:
     QString m_idOrden;
+    // The number of the stored order shown, for telling that it is gone.
+    QString m_nordenEditada;
+    // The number caption ("N°: 42") on the ticket printed from this window, if one was.
+    std::optional<QString> m_ticketImpreso;
 
     struct Fechas {
         QDate recepcion;
@@ -68,14 +70,10 @@ private:
     };
 
     void crearControles();
-    void ordenDeTeclado();
     std::optional<Fechas> fechasValidas();
     bool actualizarOrden(const Fechas &fechas);
     bool insertarOrden(const Fechas &fechas);
-    std::optional<qint16> numeroLibre(bool *usado);
     QList<QCheckBox *> accesorios() const;
-
-    QPixmap m_fondo;
 
     QLabel *Label1;
     QLabel *Label2;

@@ -36,15 +36,23 @@ bool Arranque::iniciar()
             return false;
         }
         parametros.socket = m_servidor->socket();
-        parametros.usuario = QStringLiteral("root");
+        // The server lets in only this account's own user, by the socket: no password.
+        parametros.usuario = m_servidor->usuario();
         parametros.clave.clear();
         parametros.base = QStringLiteral("nodrex");
     }
-    Module1::configurar(parametros);
+    Module1::configurar(parametros, m_servidor.get());
+    Mensajes::atenderBaseDatos();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [this] { terminar(); });
     auto *senales = new SenalesTerminacion(qApp);
-    QObject::connect(senales, &SenalesTerminacion::terminacionPedida, qApp,
-                     &QCoreApplication::quit);
+    // Asked from outside (the session ends, the computer shuts down): nobody is there to
+    // wait for a backup, so the menu cancels it and ends the program in order.
+    QObject::connect(senales, &SenalesTerminacion::terminacionPedida, qApp, [this] {
+        if (m_menu)
+            m_menu->terminarPorSenal();
+        else
+            QCoreApplication::quit();
+    });
 
     // The program ends through the menu ("SALIR" or its frame), the start-up picture's frame,
     // a failed connection or a termination signal; never by itself because no window is left,
@@ -61,6 +69,7 @@ bool Arranque::iniciar()
 void Arranque::abrirMenu()
 {
     auto *menu = new Inicio;
+    m_menu = menu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (!menu->cargar()) {
         delete menu;

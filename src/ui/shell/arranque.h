@@ -4,7 +4,11 @@
 #include "data/instanciaunica.h"
 #include "data/servidorprivado.h"
 
+#include <QPointer>
+
 #include <memory>
+
+class Inicio;
 
 // The program's start and end: one instance per account, the settings, the private database
 // server when no shared server is configured, the start-up picture and then the main menu.
@@ -27,4 +31,5 @@ private:
     Ajustes m_ajustes;
     std::unique_ptr<InstanciaUnica> m_instancia;
     std::unique_ptr<ServidorPrivado> m_servidor;
+    QPointer<Inicio> m_menu;
 };

@@ -36,7 +36,7 @@ void buscarOrdenDeTrabajo(QWidget *menu)
     // Everybody reaches the list, even after a cancelled login; only deleting depends on the
     // group.
     auto *lista = Pantallas::abrir<Buscar>();
-    lista->findChild<QWidget *>(QStringLiteral("Command2"))->setVisible(muestraBorrarOrden());
+    lista->mostrarBorrarOrden(muestraBorrarOrden());
     Pantallas::mostrar(lista);
     lista->buscar();
 }

@@ -8,7 +8,7 @@ class QWidget;
 namespace ComandosProtegidos {
 
 // "Buscar Orden de Trabajo": the login; every outcome reaches the order list, whose
-// "Borrar Orden" button follows muestraBorrarOrden().
+// "Borrar Orden" button follows muestraBorrarOrden(), also on a list that is already open.
 void buscarOrdenDeTrabajo(QWidget *menu);
 
 // Whether the order list shows "Borrar Orden" after the last login: only for "Admin".

@@ -1,8 +1,6 @@
 #include "ui/shell/inicio.h"
 
 #include "data/module1.h"
-#include "recursos.h"
-#include "ui/common/dibujo.h"
 #include "ui/common/geometria.h"
 #include "ui/common/pantallas.h"
 #include "ui/orders/nuevaorden.h"
@@ -65,16 +63,10 @@ QCursor cursorMano()
 
 } // namespace
 
-Inicio::Inicio(QWidget *padre) : QWidget(padre)
+Inicio::Inicio(QWidget *padre)
+    : Formulario(kNombre, QStringLiteral("Menu Principal"), kAnchoTwips, kAltoTwips,
+                 QStringLiteral(":/img/menu.svg"), padre)
 {
-    setObjectName(kNombre);
-    // The window system adds the program's name: "Menu Principal — Nodrel".
-    setWindowTitle(QStringLiteral("Menu Principal"));
-    fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
-
-    inicializarRecursos();
-    m_fondo = dibujarFondo(QStringLiteral(":/img/menu.svg"), devicePixelRatioF());
-
     const QCursor mano = cursorMano();
     for (const Accion &accion : kAcciones) {
         // An image control without a picture of its own: the menu picture shows through.
@@ -84,7 +76,7 @@ Inicio::Inicio(QWidget *padre) : QWidget(padre)
         zona->installEventFilter(this);
         m_comandos.insert(zona, accion.comando);
     }
-    colocarControles(this, kLayout);
+    colocar(kLayout);
 
     m_copia = new CopiaSeguridad(this);
 
@@ -104,7 +96,7 @@ bool Inicio::eventFilter(QObject *objeto, QEvent *evento)
 {
     const auto comando = m_comandos.constFind(objeto);
     if (comando == m_comandos.constEnd())
-        return QWidget::eventFilter(objeto, evento);
+        return Formulario::eventFilter(objeto, evento);
 
     // A click is a press and a release of the left button on the same hot-spot; a double
     // click runs its command once.
@@ -123,20 +115,18 @@ bool Inicio::eventFilter(QObject *objeto, QEvent *evento)
             (this->*(*comando))();
         return true;
     }
-    return QWidget::eventFilter(objeto, evento);
-}
-
-void Inicio::paintEvent(QPaintEvent *)
-{
-    QPainter pintor(this);
-    pintor.drawPixmap(0, 0, m_fondo);
+    return Formulario::eventFilter(objeto, evento);
 }
 
 void Inicio::closeEvent(QCloseEvent *evento)
 {
-    // Closing the menu from its frame ends the program, as "SALIR" does.
-    evento->accept();
+    // Closing the menu from its frame ends the program, as "SALIR" does; while the program
+    // waits for a backup, the menu stays.
     salir();
+    if (m_copia->enCurso())
+        evento->ignore();
+    else
+        evento->accept();
 }
 
 void Inicio::nuevaOrden()
@@ -180,10 +170,29 @@ void Inicio::salir()
         return;
     m_saliendo = true;
     // Screens get their close (units picked on a sale or a repair go back to stock), but
-    // nothing asks anything and nothing waits: the program ends now.
+    // nothing asks anything.
     Pantallas::cerrarTodas();
+    if (m_copia->enCurso()) {
+        // The backup needs the database, whose private server stops with the program: the
+        // menu says that it waits for it, and the program ends when it has ended (or has
+        // been cancelled).
+        connect(m_copia, &CopiaSeguridad::terminada, this, &Inicio::terminarPrograma);
+        m_copia->esperarParaSalir();
+        return;
+    }
+    terminarPrograma();
+}
+
+void Inicio::terminarPorSenal()
+{
+    salir();
+    if (m_copia->enCurso())
+        m_copia->cancelar();
+}
+
+void Inicio::terminarPrograma()
+{
     hide();
-    m_copia->esperarAlSalir();
     emit saliendo();
     // exit rather than quit: quit lets a window that refuses to close cancel the end.
     QCoreApplication::exit(0);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ui/common/formulario.h"
+
 #include <QHash>
-#include <QPixmap>
-#include <QWidget>
 
 class CopiaSeguridad;
 
 // The main menu: one picture with eight hot-spots, Image1 to Image8, one per command.
-class Inicio : public QWidget {
+class Inicio : public Formulario {
     Q_OBJECT
 
 public:
@@ -27,8 +27,12 @@ public slots:
     void nuevaVenta();
     void imprimirVentas();
     void administrarUsuarios();
-    // "SALIR": closes every screen without asking and ends the program.
+    // "SALIR": closes every screen without asking and ends the program; while a backup runs,
+    // only once it has ended or been cancelled.
     void salir();
+    // The program was asked to end from outside: as "SALIR", but a running backup is
+    // cancelled (its half-written file removed) instead of waited for.
+    void terminarPorSenal();
 
 signals:
     // The program is ending through "SALIR" or the menu's frame.
@@ -36,13 +40,13 @@ signals:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
-    void paintEvent(QPaintEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:
     using Comando = void (Inicio::*)();
 
-    QPixmap m_fondo;
+    void terminarPrograma();
+
     QHash<QObject *, Comando> m_comandos; // hot-spot -> its command
     QObject *m_pulsada = nullptr;         // hot-spot where the mouse button went down
     CopiaSeguridad *m_copia = nullptr;

@@ -4,6 +4,7 @@
 #include "data/consulta.h"
 #include "ui/common/controles.h"
 #include "ui/common/dibujo.h"
+#include "ui/common/formulario.h"
 #include "ui/common/geometria.h"
 #include "ui/common/mensajes.h"
 
@@ -98,8 +99,7 @@ Login::Login(QWidget *padre) : QDialog(padre)
 
 void Login::paintEvent(QPaintEvent *)
 {
-    QPainter pintor(this);
-    pintor.drawPixmap(0, 0, m_fondo);
+    pintarFondo(this, m_fondo);
 }
 
 // The form's load: the names to pick from, read again at every opening.

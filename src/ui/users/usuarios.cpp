@@ -4,15 +4,12 @@
 #include "data/consulta.h"
 #include "data/module1.h"
 #include "ui/common/controles.h"
-#include "ui/common/dibujo.h"
-#include "ui/common/geometria.h"
 #include "ui/common/grilla.h"
 #include "ui/common/mensajes.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -46,44 +43,29 @@ QFont fuentePorDefecto()
     return fuente(QStringLiteral("MS Sans Serif"), 8.25);
 }
 
-QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QFont &f)
-{
-    return crearControl<QLabel>(padre, nombre, f, texto);
-}
-
-QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
-{
-    return crearControl<QPushButton>(padre, nombre, fuentePorDefecto(), texto);
-}
-
 } // namespace
 
-Usuarios::Usuarios(QWidget *padre) : QWidget(padre)
+Usuarios::Usuarios(QWidget *padre)
+    : Formulario(kNombre, QStringLiteral("Administración de Usuarios"), kAnchoTwips, kAltoTwips,
+                 QStringLiteral(":/img/usuarios.svg"), padre)
 {
-    setObjectName(kNombre);
-    // The window system adds the program's name: "Administración de Usuarios — Nodrel".
-    setWindowTitle(QStringLiteral("Administración de Usuarios"));
-    fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
-
-    m_fondo = dibujarFondo(QStringLiteral(":/img/usuarios.svg"), devicePixelRatioF());
-
     const QFont verdana = fuente(QStringLiteral("Verdana"), 8.25);
     const QFont verdanaGrande = fuente(QStringLiteral("Verdana"), 9.75);
 
     Label6 =
-        etiqueta(this, "Label6",
+        etiqueta("Label6",
                  QStringLiteral("Nombre") + QString(33, u' ') + QStringLiteral("Grupo"), verdana);
     Grid1 = new Grilla(kColumnas, this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
-    Label7 = etiqueta(this, "Label7",
+    Label7 = etiqueta("Label7",
                       QStringLiteral("En esta lista estan los usuarios actuales del sistema, para "
                                      "eliminar uno solo seleccionelo con el mouse y haga clic en "
                                      "el boton \"ELIMINAR\""),
                       verdana);
     Label7->setWordWrap(true);
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Command3 = boton(this, "Command3", QStringLiteral("Eliminar"));
-    Label5 = etiqueta(this, "Label5",
+    Command3 = boton("Command3", QStringLiteral("Eliminar"), fuentePorDefecto());
+    Label5 = etiqueta("Label5",
                       QStringLiteral("En esta ventana podrá agregar usuarios al sistema, recuerde "
                                      "que para cada usuario que agrega deberá seleccionar el "
                                      "grupo al que pertenecerá. Depende de el grupo serán las "
@@ -91,28 +73,22 @@ Usuarios::Usuarios(QWidget *padre) : QWidget(padre)
                       verdana);
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1 = etiqueta(this, "Label1", QStringLiteral("Usuario Nuevo"),
+    Label1 = etiqueta("Label1", QStringLiteral("Usuario Nuevo"),
                       fuente(QStringLiteral("Verdana"), 9.75, true));
-    Label2 = etiqueta(this, "Label2", QStringLiteral("Nombre"), fuentePorDefecto());
-    Text1 = crearControl<QLineEdit>(this, "Text1", verdanaGrande);
-    Label3 = etiqueta(this, "Label3", QStringLiteral("Clave"), fuentePorDefecto());
+    Label2 = etiqueta("Label2", QStringLiteral("Nombre"), fuentePorDefecto());
+    Text1 = caja("Text1", verdanaGrande);
+    Label3 = etiqueta("Label3", QStringLiteral("Clave"), fuentePorDefecto());
     Text3 = crearCajaDeClave(this, "Text3", verdanaGrande);
-    Label4 = etiqueta(this, "Label4", QStringLiteral("Grupo"), fuentePorDefecto());
+    Label4 = etiqueta("Label4", QStringLiteral("Grupo"), fuentePorDefecto());
     // The group is stored as typed.
     Combo3 = crearComboEditable(this, "Combo3", verdana,
                                 {QStringLiteral("Admin"), QStringLiteral("Venta"),
                                  QStringLiteral("Repar"), QStringLiteral("Otro")});
-    Command2 = boton(this, "Command2", QStringLiteral("Agregar"));
-    Command1 = boton(this, "Command1", QStringLiteral("Volver"));
+    Command2 = boton("Command2", QStringLiteral("Agregar"), fuentePorDefecto());
+    Command1 = boton("Command1", QStringLiteral("Volver"), fuentePorDefecto());
 
-    colocarControles(this, kControles);
-
-    setTabOrder(Text1, Text3);
-    setTabOrder(Text3, Combo3);
-    setTabOrder(Combo3, Command2);
-    setTabOrder(Command2, Grid1);
-    setTabOrder(Grid1, Command3);
-    setTabOrder(Command3, Command1);
+    colocar(kControles);
+    ordenDeTabulacion({Text1, Text3, Combo3, Command2, Grid1, Command3, Command1});
     Text1->setFocus();
 
     connect(Command2, &QPushButton::clicked, this, &Usuarios::agregar);
@@ -120,12 +96,6 @@ Usuarios::Usuarios(QWidget *padre) : QWidget(padre)
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 
     actualizar();
-}
-
-void Usuarios::paintEvent(QPaintEvent *)
-{
-    QPainter pintor(this);
-    pintor.drawPixmap(0, 0, m_fondo);
 }
 
 void Usuarios::actualizar()
@@ -182,6 +152,13 @@ void Usuarios::eliminar()
         QSqlQuery q;
         if (!ejecutar(q, QStringLiteral("DELETE FROM usuarios WHERE id=?"), {Module1::idactual}))
             return;
+        if (q.numRowsAffected() == 0) {
+            // Deleted meanwhile from another workstation: the list shows it as it is now.
+            Mensajes::informacion(QStringLiteral("El usuario %1 ya no existe; fue borrado desde "
+                                                 "otra pantalla o computadora.")
+                                      .arg(Grid1->texto(fila, kColNombre)),
+                                  QStringLiteral("Ayuda"), Mensajes::Icono::Ninguno, this);
+        }
     }
     actualizar();
 }

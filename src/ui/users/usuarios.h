@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QPixmap>
-#include <QWidget>
+#include "ui/common/formulario.h"
 
 class Grilla;
 class QComboBox;
@@ -12,7 +11,7 @@ class QPushButton;
 // User administration: the people who may log in, with their group. Lists the users, adds
 // one from the three input fields and deletes the one picked in the list. Passwords are
 // stored only as hashes and never shown.
-class Usuarios : public QWidget {
+class Usuarios : public Formulario {
     Q_OBJECT
 
 public:
@@ -27,9 +26,6 @@ public slots:
 private slots:
     void agregar();
     void eliminar();
-
-protected:
-    void paintEvent(QPaintEvent *evento) override;
 
 private:
     QLabel *Label6;
@@ -46,6 +42,4 @@ private:
     QComboBox *Combo3;
     QPushButton *Command2;
     QPushButton *Command1;
-
-    QPixmap m_fondo;
 };

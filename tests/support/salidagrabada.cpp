@@ -1,4 +1,4 @@
-#include "ui/common/salidagrabada.h"
+#include "salidagrabada.h"
 
 #include "ui/common/impresora.h"
 

@@ -1,4 +1,4 @@
-#include "ui/common/documentograbado.h"
+#include "documentograbado.h"
 
 #include <QStringList>
 

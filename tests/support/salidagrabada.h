@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/documentograbado.h"
+#include "documentograbado.h"
 #include "ui/common/salidaimpresion.h"
 
 #include <QList>
