@@ -47,6 +47,7 @@ bool Class1::Conectar()
         const ErrorBaseDatos e = ErrorBaseDatos::de(db.lastError());
         m_numeroError = e.numero;
         m_error = e.texto;
+        m_errorPropio = false;
         return false;
     }
     QSqlQuery q(db);
@@ -54,11 +55,13 @@ bool Class1::Conectar()
         const ErrorBaseDatos e = ErrorBaseDatos::de(q.lastError());
         m_numeroError = e.numero;
         m_error = e.texto;
+        m_errorPropio = false;
         db.close();
         return false;
     }
     m_perdida = false;
     m_numeroError = 0;
+    m_errorPropio = false;
     m_error.clear();
     return true;
 }
@@ -82,6 +85,7 @@ void Class1::reiniciarServidor()
     ServidorPrivado *servidor = Module1::servidor();
     if (!servidor->iniciar()) {
         m_numeroError = kErrorSinServidor;
+        m_errorPropio = true;
         m_error = QStringLiteral("El servidor de datos se detuvo y no se pudo volver a iniciar.\n") +
                   servidor->ultimoError();
         return;
@@ -101,7 +105,12 @@ bool Class1::abierta() const
 
 ErrorBaseDatos Class1::ultimoErrorBaseDatos() const
 {
-    return {m_numeroError, m_error, true};
+    ErrorBaseDatos e;
+    e.numero = m_numeroError;
+    e.texto = m_error;
+    e.conexionPerdida = true;
+    e.textoPropio = m_errorPropio;
+    return e;
 }
 
 void Class1::Cerrar()

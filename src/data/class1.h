@@ -43,6 +43,7 @@ private:
 
     bool m_perdida = false;
     bool m_enTransaccion = false;
+    bool m_errorPropio = false; // m_error is the program's own words, not the server's
     int m_numeroError = 0;
     QString m_error;
 };

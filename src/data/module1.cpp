@@ -69,7 +69,7 @@ bool abrir_conexion()
     if (conexion().Conectar())
         return true;
     ErrorBaseDatos e = conexion().ultimoErrorBaseDatos();
-    e.texto = QStringLiteral("No se pudo abrir la base de datos.\n") + e.texto;
+    e.contexto = QStringLiteral("No se pudo abrir la base de datos.");
     // The program ends after this message; nothing is to be opened again.
     e.conexionPerdida = false;
     informar(e);

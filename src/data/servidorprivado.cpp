@@ -1,6 +1,7 @@
 #include "data/servidorprivado.h"
 
 #include "data/ajustes.h"
+#include "data/registro.h"
 #include "data/esquema.h"
 
 #include <QCoreApplication>
@@ -471,7 +472,10 @@ bool ServidorPrivado::restringirCuentas(QSqlDatabase &db)
         if (!q.exec(sentencia))
             return fallo();
     }
-    qInfo("Private database server: access restricted to this system account's user");
+    Registro::escribir(Registro::Tipo::Actualizacion, {}, 0,
+                       QStringLiteral("El acceso al servidor de datos quedó restringido a la "
+                                      "cuenta «%1» de este sistema.")
+                           .arg(m_usuario));
     return true;
 }
 
@@ -500,6 +504,20 @@ bool ServidorPrivado::reutilizar()
 }
 
 bool ServidorPrivado::iniciar()
+{
+    const bool listo = arrancar();
+    if (listo)
+        Registro::escribir(Registro::Tipo::Servidor, {}, 0,
+                           QStringLiteral("Servidor de datos listo en %1 (proceso %2).")
+                               .arg(m_carpeta)
+                               .arg(m_pid));
+    else
+        Registro::escribir(Registro::Tipo::Error, {}, 0,
+                           QStringLiteral("El servidor de datos no se pudo iniciar: ") + m_error);
+    return listo;
+}
+
+bool ServidorPrivado::arrancar()
 {
     m_error.clear();
     if (m_usuario.isEmpty()) {
@@ -575,6 +593,8 @@ void ServidorPrivado::detener()
     if (!m_iniciado)
         return;
     m_iniciado = false;
+    Registro::escribir(Registro::Tipo::Servidor, {}, 0,
+                       QStringLiteral("Deteniendo el servidor de datos (proceso %1).").arg(m_pid));
     bool pedido = false;
     {
         ConexionPropia propia(QStringLiteral("nodrel-parada"), m_socket, m_usuario);

@@ -43,6 +43,7 @@ public:
     static QString programaServidor();
 
 private:
+    bool arrancar();
     bool responde() const;
     bool reutilizar();
     bool prepararCarpetas();

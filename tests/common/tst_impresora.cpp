@@ -1,6 +1,7 @@
 #include "salidagrabada.h"
 
 #include "data/ajustes.h"
+#include "data/registro.h"
 #include "ui/common/impresora.h"
 #include "ui/common/mensajes.h"
 #include "ui/common/salidaimpresora.h"
@@ -97,6 +98,8 @@ void tst_Impresora::initTestCase()
     qputenv("NODREL_SETTINGS", QFile::encodeName(m_dir.filePath(QStringLiteral("nodrel.ini"))));
     // No print server: a document sent to the printer back end can never reach a real printer.
     qputenv("CUPS_SERVER", QFile::encodeName(m_dir.filePath(QStringLiteral("sin-cups.sock"))));
+    // Printing errors are logged: into this test's folder, not the person's log.
+    Registro::usarArchivo(m_dir.filePath(QStringLiteral("nodrel.log")));
 }
 
 void tst_Impresora::init()

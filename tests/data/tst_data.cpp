@@ -215,7 +215,7 @@ void tst_Data::errorDelServidorLegibleYSinCaida()
     QCOMPARE(m_mensajes.size(), 1);
     QVERIFY2(m_mensajes.first().texto.contains(QStringLiteral("ñandú")),
              qPrintable(m_mensajes.first().texto));
-    QVERIFY(m_mensajes.first().texto.contains(QStringLiteral("1146")));
+    QVERIFY(m_mensajes.first().detalles.startsWith(QStringLiteral("Error 1146: ")));
     // The program goes on: the next statement runs.
     QVERIFY(ejecutar(q, "SELECT 1", {}));
 }

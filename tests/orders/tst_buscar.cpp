@@ -600,8 +600,9 @@ void tst_Buscar::lecturaFallidaAlPintar()
     QVERIFY(!mostradoAlPintar);
     QCOMPARE(m_mensajes.size(), 1);
     QCOMPARE(m_mensajes[0].tipo, Mensajes::Tipo::Error);
-    const QString numero = m_mensajes[0].texto.section(u'\n', 0, 0).section(u' ', 1);
-    QVERIFY2(errores.contains(numero), qPrintable(m_mensajes[0].texto));
+    // The server's number is behind "Mostrar detalles": "Error 1146: ...".
+    const QString numero = m_mensajes[0].detalles.section(u':', 0, 0).section(u' ', 1);
+    QVERIFY2(errores.contains(numero), qPrintable(m_mensajes[0].detalles));
     QVERIFY2(cortada || m_mensajes[0].texto.contains(QStringLiteral("ordenes")),
              qPrintable(m_mensajes[0].texto));
     // The paint asks no more; the next search reads the list afresh.

@@ -722,8 +722,10 @@ void tst_Nuevaorden::servidorRechaza()
 
     QCOMPARE(m_mensajes.size(), 1);
     QCOMPARE(m_mensajes[0].tipo, Mensajes::Tipo::Error);
-    QVERIFY2(m_mensajes[0].texto.contains(QStringLiteral("telefono")),
-             qPrintable(m_mensajes[0].texto));
+    // Named as the form labels the box, not by its column.
+    QCOMPARE(m_mensajes[0].texto,
+             QStringLiteral("El texto de «Teléfono» es demasiado largo: hasta 255 letras. No se "
+                            "guardó nada; corrija el dato y vuelva a intentarlo."));
     m_mensajes.clear();
     QVERIFY(!cerrado(w));
     QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM ordenes")), 0);

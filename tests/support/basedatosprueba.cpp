@@ -2,6 +2,7 @@
 
 #include "data/esquema.h"
 #include "data/module1.h"
+#include "data/registro.h"
 #include "data/reloj.h"
 #include "ui/common/mensajes.h"
 
@@ -21,6 +22,8 @@ BaseDatosPrueba::BaseDatosPrueba() : m_carpeta(plantillaCarpeta())
 {
     // Keep the person's own settings file out of the tests.
     qputenv("NODREL_SETTINGS", (m_carpeta.path() + QStringLiteral("/nodrel.ini")).toLocal8Bit());
+    // And the person's own log.
+    Registro::usarArchivo(m_carpeta.path() + QStringLiteral("/nodrel.log"));
     m_servidor = std::make_unique<ServidorPrivado>(m_carpeta.path() + QStringLiteral("/servidor"));
 }
 

@@ -122,7 +122,19 @@ QString nombreDeCampo(const QString &tabla, const QString &columna)
 
 TextoError textoError(const ErrorBaseDatos &error, const QString &pantalla)
 {
+    if (!error.contexto.isEmpty()) {
+        ErrorBaseDatos sinContexto = error;
+        sinContexto.contexto.clear();
+        TextoError t = textoError(sinContexto, pantalla);
+        t.texto = error.contexto + u'\n' + t.texto;
+        return t;
+    }
     TextoError t;
+    if (error.textoPropio) {
+        t.texto = error.texto;
+        t.detalles = QStringLiteral("Error %1").arg(error.numero);
+        return t;
+    }
     t.detalles = QStringLiteral("Error %1: %2").arg(error.numero).arg(error.texto);
     const QString columna = columnaNombrada(error.texto);
     const Campo *campo = columna.isEmpty() ? nullptr : campoDeColumna(columna, pantalla);
@@ -162,9 +174,8 @@ TextoError textoError(const ErrorBaseDatos &error, const QString &pantalla)
     case 2055:
         t.texto = QStringLiteral("No hay comunicación con el servidor de datos: está detenido, "
                                  "no responde o la conexión se cortó. Lo que estaba haciendo no "
-                                 "se completó; Nodrel volverá a conectarse en la próxima acción. "
-                                 "Si el problema sigue, revise que el servidor esté encendido y "
-                                 "conectado a la red.");
+                                 "se completó. Vuelva a intentarlo; si el problema sigue, revise "
+                                 "que el servidor esté encendido y conectado a la red.");
         return t;
     case 1045:
     case 1698:

@@ -2,6 +2,7 @@
 
 #include "data/ajustes.h"
 #include "data/module1.h"
+#include "data/registro.h"
 #include "ui/common/mensajes.h"
 
 #include <QCoreApplication>
@@ -125,6 +126,8 @@ void CopiaSeguridad::cancelar()
     if (!enCurso() || m_cancelada)
         return;
     m_cancelada = true;
+    Registro::escribir(Registro::Tipo::Copia, QStringLiteral("inicio"), 0,
+                       QStringLiteral("Copia de respaldo cancelada."));
     senalarGrupo(SIGTERM);
     m_forzar->start();
     actualizarEspera();
@@ -277,6 +280,11 @@ void CopiaSeguridad::comenzar()
     connect(m_proceso, &QProcess::finished, this, &CopiaSeguridad::alTerminar);
     connect(m_proceso, &QProcess::errorOccurred, this, &CopiaSeguridad::alFallarInicio);
     m_cancelada = false;
+    // Only the program's name: a command of the shop's own may carry a password.
+    Registro::escribir(Registro::Tipo::Copia, QStringLiteral("inicio"), 0,
+                       QStringLiteral("Copia de respaldo iniciada con %1.")
+                           .arg(comando.isEmpty() ? m_descripcionComando
+                                                 : QFileInfo(programa).fileName()));
     m_proceso->start(programa, argumentos);
     m_grupo = m_proceso->processId();
     // Also from here, so that the group exists even before the child has got to it.
@@ -311,6 +319,8 @@ void CopiaSeguridad::alTerminar(int codigo, QProcess::ExitStatus estado)
     }
     const QString motivo = motivoDe(m_proceso->readAllStandardError());
     if (estado == QProcess::NormalExit && codigo == 0) {
+        Registro::escribir(Registro::Tipo::Copia, QStringLiteral("inicio"), 0,
+                           QStringLiteral("Copia de respaldo terminada."));
         // Closing the program, the person waits only for the end: no box to dismiss.
         if (!saliendo)
             Mensajes::informacion(QStringLiteral("Copia de respaldo terminada"), kTitulo,
