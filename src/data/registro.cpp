@@ -77,8 +77,12 @@ void escribir(Tipo tipo, const QString &pantalla, int numero, const QString &tex
 {
     const QString ruta = archivo();
     const QString carpeta = QFileInfo(ruta).absolutePath();
-    if (!QDir().mkpath(carpeta))
-        return;
+    if (!QFileInfo::exists(carpeta)) {
+        // The program's data folder, made here when nothing else made it yet: its owner's alone.
+        if (!QDir().mkpath(carpeta))
+            return;
+        QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     rotarSiHaceFalta(ruta);
     QFile f(ruta);
     // Readable by its owner only, like the rest of the data folder.

@@ -717,7 +717,10 @@ void tst_Nuevaorden::servidorRechaza()
 {
     QPointer<Nuevaorden> w = abrirNueva();
     escribir(w, "Text1", QStringLiteral("Largo"));
-    control<QLineEdit>(w, "Text5")->setText(QString(300, u'9')); // the column holds 255
+    // A text past the box's own limit, as when the column was narrowed after the editor
+    // opened: the server has the last word. The column holds 255.
+    control<QLineEdit>(w, "Text5")->setValidator(nullptr);
+    control<QLineEdit>(w, "Text5")->setText(QString(300, u'9'));
     clic(w, "Command2");
 
     QCOMPARE(m_mensajes.size(), 1);

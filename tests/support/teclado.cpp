@@ -5,10 +5,19 @@
 
 void teclear(QWidget *destino, const QString &texto)
 {
-    for (const QChar c : texto) {
-        if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
             QTest::keyClick(destino, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, destino, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            continue;
+        }
+        // A character beyond the first 65,536 (an emoji) is one key press carrying both
+        // halves of its surrogate pair; a box ignores a lone half.
+        const bool par =
+            c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate();
+        QTest::sendKeyEvent(QTest::Click, destino, Qt::Key_unknown, texto.mid(i, par ? 2 : 1),
+                            Qt::NoModifier);
+        if (par)
+            ++i;
     }
 }

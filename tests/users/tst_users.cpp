@@ -651,6 +651,9 @@ void tst_Users::agregarRechazadoConservaLosDatos()
     const QString largo(300, u'x');
     Usuarios *u = abrirUsuarios();
     auto *text1 = u->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    // A name past the box's own limit, as when the column was narrowed after the screen
+    // opened: the server has the last word.
+    text1->setValidator(nullptr);
     text1->setText(largo);
     QTest::keyClicks(u->findChild<QLineEdit *>(QStringLiteral("Text3")), QStringLiteral("x"));
     clic(u, "Command2");

@@ -6,6 +6,7 @@
 #include "data/reloj.h"
 #include "ui/common/controles.h"
 #include "ui/common/conversiones.h"
+#include "ui/common/limites.h"
 #include "ui/common/mensajes.h"
 #include "ui/common/pantallas.h"
 #include "ui/orders/accionesorden.h"
@@ -370,6 +371,22 @@ void Nuevaorden::crearControles()
     // Holds the promised date as dd/mm/yyyy; never shown.
     Text2 = caja("Text2", verdana);
     Text2->hide();
+
+    // Each box takes only what its column can store, so a long text or a price too big is
+    // stopped as it is typed, not by the server when the order is saved.
+    const QString ordenes = QStringLiteral("ordenes");
+    Limites::limitar(Text1, ordenes, QStringLiteral("apellido"));
+    Limites::limitar(Text5, ordenes, QStringLiteral("telefono"));
+    Limites::limitar(Text3, ordenes, QStringLiteral("domicilio"));
+    Limites::limitar(text4, ordenes, QStringLiteral("localidad"));
+    Limites::limitar(Text6, ordenes, QStringLiteral("marca"));
+    Limites::limitar(Text7, ordenes, QStringLiteral("n_maquina"));
+    Limites::limitar(Combo1, ordenes, QStringLiteral("tipomaquina"));
+    Limites::limitar(Text8, ordenes, QStringLiteral("n_suplemento"));
+    Limites::limitar(text9, ordenes, QStringLiteral("reparacion"));
+    Limites::limitar(Text10, ordenes, QStringLiteral("observaciones"));
+    Limites::limitar(Combo2, ordenes, QStringLiteral("prioridad"));
+    Limites::limitar(Text11, ordenes, QStringLiteral("precio"));
 }
 
 QList<QCheckBox *> Nuevaorden::accesorios() const

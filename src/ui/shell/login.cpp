@@ -6,6 +6,7 @@
 #include "ui/common/dibujo.h"
 #include "ui/common/formulario.h"
 #include "ui/common/geometria.h"
+#include "ui/common/limites.h"
 #include "ui/common/mensajes.h"
 
 #include <QComboBox>
@@ -68,6 +69,8 @@ Login::Login(QWidget *padre) : QDialog(padre)
     Label7 = etiqueta(this, "Label7", QStringLiteral("Nombre"));
     // What is typed is the name tried, letter for letter; Enter logs in.
     Combo1 = crearComboEditable(this, "Combo1", fuente(QStringLiteral("Verdana"), 8.25));
+    // No stored name is longer than its column.
+    Limites::limitar(Combo1, QStringLiteral("usuarios"), QStringLiteral("nombre"));
     Label9 = etiqueta(this, "Label9", QStringLiteral("Clave"));
     buscar1 = cajaDeClave(this, "buscar1");
     Command1 = boton(this, "Command1", QStringLiteral("Cancelar"));

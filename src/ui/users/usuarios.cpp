@@ -5,6 +5,7 @@
 #include "data/module1.h"
 #include "ui/common/controles.h"
 #include "ui/common/grilla.h"
+#include "ui/common/limites.h"
 #include "ui/common/mensajes.h"
 
 #include <QComboBox>
@@ -84,6 +85,10 @@ Usuarios::Usuarios(QWidget *padre)
     Combo3 = crearComboEditable(this, "Combo3", verdana,
                                 {QStringLiteral("Admin"), QStringLiteral("Venta"),
                                  QStringLiteral("Repar"), QStringLiteral("Otro")});
+    // The name and the group take only what their columns hold; the password is stored as its
+    // hash, so its length is the person's choice.
+    Limites::limitar(Text1, QStringLiteral("usuarios"), QStringLiteral("nombre"));
+    Limites::limitar(Combo3, QStringLiteral("usuarios"), QStringLiteral("tipo"));
     Command2 = boton("Command2", QStringLiteral("Agregar"), fuentePorDefecto());
     Command1 = boton("Command1", QStringLiteral("Volver"), fuentePorDefecto());
 
