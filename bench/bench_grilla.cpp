@@ -13,6 +13,7 @@
 #include <cstdio>
 
 using Medicion::comprobar;
+using Medicion::milisegundos;
 
 namespace {
 
@@ -41,11 +42,6 @@ void prepararRelleno(Grilla &grilla)
     grilla.limpiar();
     for (int c = 0; c < kColumnas; ++c)
         grilla.setAnchoColumna(c, kAnchos[c]);
-}
-
-double milisegundos(const QElapsedTimer &reloj)
-{
-    return double(reloj.nsecsElapsed()) / 1e6;
 }
 
 // A refill that lost, doubled or shifted rows would make its time meaningless.

@@ -6,23 +6,21 @@
 // on a private server in a temporary folder. --rapido: 1,000 and 2,000 orders, 3 repetitions.
 
 #include "medicion.h"
+#include "pantallamedicion.h"
+#include "servidormedicion.h"
 
 #include "data/module1.h"
-#include "data/servidorprivado.h"
 #include "ui/common/grilla.h"
-#include "ui/common/mensajes.h"
 #include "ui/common/pantallas.h"
 #include "ui/orders/buscar.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,14 +28,11 @@
 
 #include <sys/resource.h>
 
-using Medicion::comprobar;
-using Medicion::fallar;
-using Medicion::mediana;
+using namespace Medicion;
 
 namespace {
 
 int repeticiones = 9;
-constexpr int kFilasPorInsert = 500;
 const QString kPrefijoAngosto = QStringLiteral("Zubizarreta");
 constexpr int kOrdenesAngostas = 20;
 
@@ -54,25 +49,6 @@ const char *const kMarcas[] = {"Singer 401", "Knittax M2", "Silver Reed",
                                "Godeco",     "Elna",       "Brother 950"};
 const char *const kServicios[] = {"Service Completo", "Conexion Directa", "Puesta a Punto",
                                   "Parte Electrica"};
-
-double milisegundos(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// What the list showed in message boxes: a refused statement, which the benchmark would
-// otherwise time as a quick empty list.
-QStringList &mensajesMostrados()
-{
-    static QStringList mostrados;
-    return mostrados;
-}
-
-void comprobarSinMensajes(const QString &durante)
-{
-    comprobar(mensajesMostrados().isEmpty(), QStringLiteral("La lista mostró durante %1: %2")
-                                                 .arg(durante, mensajesMostrados().join(u'\n')));
-}
 
 long memoriaMaximaMb()
 {
@@ -131,32 +107,6 @@ void comprobarFila(const Grilla *grilla, int fila, int ordenes)
                   .arg(grilla->texto(fila, 2), apellido));
 }
 
-// Adds orders up to `hasta`, several hundred rows per statement.
-void llenarHasta(int desde, int hasta)
-{
-    QSqlQuery q(Module1::conexion().db());
-    QString fila = QStringLiteral("(NULL");
-    for (int c = 1; c < 30; ++c)
-        fila += QStringLiteral(",?");
-    fila += u')';
-    int preparadas = 0;
-    for (int i = desde; i < hasta;) {
-        const int filas = std::min(kFilasPorInsert, hasta - i);
-        if (filas != preparadas) {
-            QStringList todas(filas, fila);
-            q.prepare(QStringLiteral("INSERT INTO ordenes VALUES ") + todas.join(u','));
-            preparadas = filas;
-        }
-        int indice = 0;
-        for (int k = 0; k < filas; ++k, ++i) {
-            for (const QVariant &valor : valoresDeOrden(i))
-                q.bindValue(indice++, valor);
-        }
-        if (!q.exec())
-            fallar(q.lastError().text());
-    }
-}
-
 // The bare query of the list's statement, fetching every row and reading every column.
 double consultaPelada(const QString &patron, int *filasLeidas)
 {
@@ -175,28 +125,6 @@ double consultaPelada(const QString &patron, int *filasLeidas)
     }
     *filasLeidas = filas;
     return milisegundos(t);
-}
-
-// Counts the paints of the grid's rows, to be sure each measured keystroke painted them.
-class ContadorPintadas : public QObject {
-public:
-    int pintadas = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::Paint)
-            ++pintadas;
-        return false;
-    }
-};
-
-void tecla(QWidget *destino, int codigo, const QString &texto)
-{
-    QKeyEvent presion(QEvent::KeyPress, codigo, Qt::NoModifier, texto);
-    QApplication::sendEvent(destino, &presion);
-    QKeyEvent suelta(QEvent::KeyRelease, codigo, Qt::NoModifier, texto);
-    QApplication::sendEvent(destino, &suelta);
 }
 
 // From the key press in the search box to the list ready: the rows counted and the window
@@ -261,14 +189,6 @@ double irAlFinal(Buscar *lista, Grilla *grilla, int ordenes)
         comprobarSinMensajes(QStringLiteral("el paso al final de la lista"));
     }
     return mediana(tiempos);
-}
-
-template <class T> T *control(QWidget *pantalla, const char *nombre)
-{
-    auto *hallado = pantalla->findChild<T *>(QLatin1String(nombre));
-    comprobar(hallado,
-              QStringLiteral("La lista no tiene el control %1.").arg(QLatin1String(nombre)));
-    return hallado;
 }
 
 void medir(int ordenes)
@@ -344,40 +264,19 @@ int main(int argc, char **argv)
         repeticiones = 3;
     const std::vector<int> tamanos =
         rapido ? std::vector<int>{1000, 2000} : std::vector<int>{10000, 100000};
-    // A refused statement is recorded and fails the run, never waited on in a message box.
-    Mensajes::instalarRespondedor([](const Mensajes::Mostrado &m) {
-        mensajesMostrados().append(m.titulo + QStringLiteral(": ") + m.texto);
-        return false;
-    });
+    registrarMensajes();
 
     return Medicion::ejecutar([&] {
-        // A short folder keeps the server's socket path well under the unix limit.
-        QTemporaryDir carpeta(QStringLiteral("/tmp/nodrel-bench-XXXXXX"));
-        comprobar(carpeta.isValid(), QStringLiteral("No se pudo crear la carpeta temporal."));
-        qputenv("NODREL_SETTINGS", (carpeta.path() + QStringLiteral("/nodrel.ini")).toLocal8Bit());
-        ServidorPrivado servidor(carpeta.path() + QStringLiteral("/servidor"));
-        if (!servidor.iniciar())
-            fallar(servidor.ultimoError());
-        AjustesBaseDatos parametros;
-        parametros.socket = servidor.socket();
-        parametros.usuario = servidor.usuario();
-        Module1::configurar(parametros);
-        if (!Module1::conexion().Conectar())
-            fallar(Module1::conexion().ultimoError());
-
+        ServidorDeMedicion servidor;
         int guardadas = 0;
         for (const int ordenes : tamanos) {
             QElapsedTimer t;
             t.start();
-            llenarHasta(guardadas, ordenes);
+            insertarEnLotes(QStringLiteral("ordenes"), 30, guardadas, ordenes, valoresDeOrden);
             guardadas = ordenes;
-            QSqlQuery analisis(Module1::conexion().db());
-            comprobar(analisis.exec(QStringLiteral("ANALYZE TABLE ordenes")),
-                      analisis.lastError().text());
+            analizar(QStringLiteral("ordenes"));
             std::printf("(%d órdenes guardadas en %.1f s)\n", ordenes, milisegundos(t) / 1000);
             medir(ordenes);
         }
-        Module1::conexion().Cerrar();
-        servidor.detener();
     });
 }

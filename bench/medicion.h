@@ -1,9 +1,11 @@
 #pragma once
 
 // What the benchmarks share: the quick mode, a failure that unwinds (so a private server
-// started by a benchmark is stopped and its folder removed), waits with a deadline, medians.
+// started by a benchmark is stopped and its folder removed), waits with a deadline, times and
+// medians.
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QString>
 #include <QThread>
 
@@ -64,6 +66,11 @@ void esperar(const QString &que, int plazoMs, Listo listo, Fallido fallido)
 template <class Listo> void esperar(const QString &que, int plazoMs, Listo listo)
 {
     esperar(que, plazoMs, listo, [] { return QString(); });
+}
+
+inline double milisegundos(const QElapsedTimer &reloj)
+{
+    return double(reloj.nsecsElapsed()) / 1e6;
 }
 
 inline double mediana(std::vector<double> v)

@@ -61,7 +61,8 @@ CREATE TABLE IF NOT EXISTS articulos (
     stockmin INT NOT NULL DEFAULT 0,
     PRIMARY KEY (id),
     KEY articulos_codigo (codigo),
-    KEY articulos_nombre (nombre)
+    KEY articulos_nombre (nombre),
+    KEY articulos_stock (stock)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 CREATE TABLE IF NOT EXISTS ventas (

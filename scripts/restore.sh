@@ -7,7 +7,8 @@
 # The connection comes from the same variables backup.sh reads (NODREL_DB_SOCKET, or
 # NODREL_DB_HOST and NODREL_DB_PORT; NODREL_DB_USER, NODREL_DB_NAME; the password in MYSQL_PWD).
 # With none set it restores into Nodrel's private server, which runs while Nodrel is open.
-# The database is created when the server does not have it yet.
+# The database is created when the server does not have it yet. Run in a terminal, it shows how
+# much of the file it has loaded as it goes.
 set -euo pipefail
 
 fallar() {
@@ -59,7 +60,47 @@ sql=("$cliente" --no-defaults "${conexion[@]}" --default-character-set=utf8mb4)
 nombre_sql="\`${base//\`/\`\`}\`"
 "${sql[@]}" -e "CREATE DATABASE IF NOT EXISTS $nombre_sql CHARACTER SET utf8mb4" ||
     fallar "no se pudo conectar con el servidor o crear la base de datos «$base»."
-if ! gzip -dc -- "$archivo" | "${sql[@]}" -- "$base"; then
-    fallar "la copia no se cargó entera (mensaje del servidor arriba); revise la base de datos «$base»."
+
+# "850 KB", "12,3 MB".
+tamano() {
+    awk -v b="$1" 'BEGIN {
+        if (b < 1048576) printf "%d KB", b / 1024
+        else { s = sprintf("%.1f MB", b / 1048576); sub(/\./, ",", s); printf "%s", s } }'
+}
+
+# How far the load has gone: gzip reads the file through this script's descriptor 3, whose
+# position the kernel shows in /proc. One line, rewritten twice a second.
+avance() {
+    local total posicion
+    total="$(stat -c %s -- "$archivo")"
+    while :; do
+        posicion="$(awk '/^pos:/ {print $2}' "/proc/$$/fdinfo/3" 2>/dev/null || echo 0)"
+        [ -n "$posicion" ] || posicion=0
+        printf '\rRestaurando: %s de %s (%d %%)   ' "$(tamano "$posicion")" "$(tamano "$total")" \
+            "$((total > 0 ? posicion * 100 / total : 100))" >&2
+        sleep 0.5
+    done
+}
+
+exec 3<"$archivo"
+vigia=""
+if [ -t 2 ] && [ -r "/proc/$$/fdinfo/3" ]; then
+    avance &
+    vigia=$!
 fi
+cargada=si
+gzip -dc <&3 | "${sql[@]}" -- "$base" || cargada=no
+if [ -n "$vigia" ]; then
+    kill "$vigia" 2>/dev/null || true
+    wait "$vigia" 2>/dev/null || true
+    if [ "$cargada" = si ]; then
+        total="$(tamano "$(stat -c %s -- "$archivo")")"
+        printf '\rRestaurando: %s de %s (100 %%)   \n' "$total" "$total" >&2
+    else
+        printf '\n' >&2
+    fi
+fi
+exec 3<&-
+[ "$cargada" = si ] ||
+    fallar "la copia no se cargó entera (mensaje del servidor arriba); revise la base de datos «$base»."
 echo "Base de datos «$base» restaurada desde $archivo"

@@ -12,6 +12,8 @@ PACKAGES=(
     fonts-dejavu-core
     xvfb xauth
     poppler-utils
+    # the Debian package: cpack reads the program with file; the package test validates it
+    file desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -51,11 +51,20 @@ Ajustes Ajustes::cargar()
     s.beginGroup("printing");
     a.impresion.siemprePdf = s.value("pdf", a.impresion.siemprePdf).toBool();
     a.impresion.carpetaPdf = s.value("pdf_folder", a.impresion.carpetaPdf).toString();
+    a.impresion.vistaPrevia = s.value("preview", a.impresion.vistaPrevia).toBool();
+    a.impresion.papel = s.value("papel", "preimpreso").toString().trimmed().toLower() == "blanco"
+                            ? AjustesImpresion::Papel::Blanco
+                            : AjustesImpresion::Papel::Preimpreso;
     s.endGroup();
     s.beginGroup("backup");
     a.copia.comando = s.value("command", a.copia.comando).toString();
     a.copia.carpeta = s.value("folder", a.copia.carpeta).toString();
     a.copia.carpetaSecundaria = s.value("second_folder", a.copia.carpetaSecundaria).toString();
+    s.endGroup();
+    s.beginGroup("shop");
+    a.taller.nombre = s.value("name", a.taller.nombre).toString();
+    a.taller.direccion = s.value("address", a.taller.direccion).toString();
+    a.taller.telefono = s.value("phone", a.taller.telefono).toString();
     s.endGroup();
 
     if (nuevo) {
@@ -72,11 +81,18 @@ Ajustes Ajustes::cargar()
         s.beginGroup("printing");
         s.setValue("pdf", a.impresion.siemprePdf);
         s.setValue("pdf_folder", a.impresion.carpetaPdf);
+        s.setValue("preview", a.impresion.vistaPrevia);
+        s.setValue("papel", "preimpreso");
         s.endGroup();
         s.beginGroup("backup");
         s.setValue("command", a.copia.comando);
         s.setValue("folder", a.copia.carpeta);
         s.setValue("second_folder", a.copia.carpetaSecundaria);
+        s.endGroup();
+        s.beginGroup("shop");
+        s.setValue("name", a.taller.nombre);
+        s.setValue("address", a.taller.direccion);
+        s.setValue("phone", a.taller.telefono);
         s.endGroup();
         s.sync();
         QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);

@@ -21,6 +21,20 @@ struct AjustesImpresion {
     // Empty: the system's default printer (PDF files in carpetaPdf when there is none).
     bool siemprePdf = false;
     QString carpetaPdf;
+    // Each document shown in a print preview first, where the person picks the printer, prints
+    // or closes it unprinted.
+    bool vistaPrevia = false;
+    // The shop's pre-printed forms (values only, at the form's columns), or plain paper, where
+    // each document also prints its labels, lines and the shop's heading.
+    enum class Papel { Preimpreso, Blanco };
+    Papel papel = Papel::Preimpreso;
+};
+
+// The shop as plain-paper documents head it.
+struct AjustesTaller {
+    QString nombre;
+    QString direccion;
+    QString telefono;
 };
 
 struct AjustesCopia {
@@ -40,6 +54,7 @@ public:
     AjustesBaseDatos baseDatos;
     AjustesImpresion impresion;
     AjustesCopia copia;
+    AjustesTaller taller;
 
     // Folder for the private server's data directory.
     static QString carpetaDatos();

@@ -22,6 +22,16 @@ QSqlQuery preparar(const QString &sql, const QVariantList &valores)
     return q;
 }
 
+QSqlQuery prepararDecimalesExactos(const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q(Module1::conexion().db());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    q.prepare(sql);
+    for (const QVariant &valor : valores)
+        q.addBindValue(valor);
+    return q;
+}
+
 bool ejecutar(QSqlQuery &q)
 {
     if (q.exec())

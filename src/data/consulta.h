@@ -17,6 +17,11 @@ ErrorBaseDatos errorDe(const QSqlError &error);
 // A statement prepared on the shared connection with its values bound in order.
 QSqlQuery preparar(const QString &sql, const QVariantList &valores = {});
 
+// The same, with DECIMAL values read back as the server's own digits ("12.50"), not as a
+// double: prices stay exact, an amount read twice compares equal as text, and no cell pays for
+// a conversion to double and back.
+QSqlQuery prepararDecimalesExactos(const QString &sql, const QVariantList &valores = {});
+
 // Runs a prepared statement. When the server refuses it, reports the error through the data
 // layer's informer (the screens show it) and returns false; a lost connection is opened again
 // before the next action.

@@ -130,6 +130,13 @@ std::optional<LimiteColumna> de(const QString &tabla, const QString &columna)
     return *hallado;
 }
 
+bool conocidas()
+{
+    if (!cache().leido)
+        leer();
+    return cache().leido;
+}
+
 void olvidar()
 {
     cache().leido = false;

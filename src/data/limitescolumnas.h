@@ -29,6 +29,10 @@ namespace LimitesColumnas {
 // database does not have it or could not be asked. Read once per connection.
 std::optional<LimiteColumna> de(const QString &tabla, const QString &columna);
 
+// Whether the columns of the connected database are known (asked now when they were not);
+// false when the server could not be asked, so that a column not found is not taken as missing.
+bool conocidas();
+
 // The next question asks the server again (the connection was opened anew).
 void olvidar();
 

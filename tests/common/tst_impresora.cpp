@@ -1,4 +1,5 @@
 #include "salidagrabada.h"
+#include "vistapreviaprueba.h"
 
 #include "data/ajustes.h"
 #include "data/registro.h"
@@ -84,8 +85,14 @@ private slots:
     void salidaPorDefecto();
     void sinImpresoraDiceDondeQuedo();
     void cadaDocumentoEligeSuSalida();
+    void vistaPreviaCerradaNoImprime();
+    void vistaPreviaImprimeLoMismo();
 
 private:
+    // The default back end, as the settings choose it, with or without the preview.
+    void usarAjustes(bool vistaPrevia, const QString &carpetaPdf);
+    void imprimirDosPaginas();
+
     QTemporaryDir m_dir;
     SalidaGrabada *m_grabada = nullptr;
     QList<Mensajes::Mostrado> m_mensajes;
@@ -116,6 +123,8 @@ void tst_Impresora::init()
 
 void tst_Impresora::cleanup()
 {
+    QSettings(QString::fromLocal8Bit(qgetenv("NODREL_SETTINGS")), QSettings::IniFormat)
+        .remove(QStringLiteral("printing/preview"));
     SalidaGrabada::instalar();
     impresora().instalarConsultaImpresora({});
     Mensajes::instalarRespondedor({});
@@ -471,6 +480,88 @@ void tst_Impresora::cadaDocumentoEligeSuSalida()
             QVERIFY2(m_mensajes.isEmpty(), qPrintable(texto));
         }
     }
+}
+
+void tst_Impresora::usarAjustes(bool vistaPrevia, const QString &carpetaPdf)
+{
+    {
+        QSettings s(QString::fromLocal8Bit(qgetenv("NODREL_SETTINGS")), QSettings::IniFormat);
+        s.setValue(QStringLiteral("printing/pdf"), true);
+        s.setValue(QStringLiteral("printing/pdf_folder"), carpetaPdf);
+        s.setValue(QStringLiteral("printing/preview"), vistaPrevia);
+    }
+    impresora().instalarSalida(nullptr);
+}
+
+// Long enough for a second page, with columns, sizes and a line continued into the next call.
+void tst_Impresora::imprimirDosPaginas()
+{
+    Impresora &imp = impresora();
+    imp.setTamano(12);
+    imp.imprimir({I::tab(10), I::texto(QStringLiteral("Caja Diaria  5-11-2004"))});
+    imp.setTamano(10);
+    for (int i = 1; i <= 90; ++i) {
+        imp.imprimir({I::tab(3), I::valor(i), I::tab(8), I::texto(QStringLiteral("Lanzadera")),
+                      I::tab(60), I::valor(12.5)},
+                     i % 10 == 0);
+    }
+    imp.imprimir({I::tab(25), I::valor(nulo(QMetaType::Double))}, true);
+}
+
+// Closing the preview is not printing: nothing is written, no message, and the caller hears
+// that the document did not go out.
+void tst_Impresora::vistaPreviaCerradaNoImprime()
+{
+    const QString carpeta = m_dir.filePath(QStringLiteral("previa-cerrada"));
+    usarAjustes(true, carpeta);
+    VistaPreviaPrueba persona({VistaPreviaPrueba::Respuesta::Cerrar});
+    imprimirDosPaginas();
+    QVERIFY(!impresora().finDocumento());
+    QVERIFY2(persona.fallas().isEmpty(), qPrintable(persona.fallas().join(u'\n')));
+    QCOMPARE(persona.paginas(), QList<int>{2});
+    QTest::qWait(20);
+    QVERIFY(m_mensajes.isEmpty());
+    QVERIFY(QDir(carpeta).entryList(QDir::Files).isEmpty());
+
+    // Nothing of the closed document is left for the next one.
+    m_grabada = SalidaGrabada::instalar();
+    impresora().imprimir({I::texto(QStringLiteral("otro"))});
+    QVERIFY(impresora().finDocumento());
+    QCOMPARE(m_grabada->documentos().size(), 1);
+    QCOMPARE(m_grabada->documentos().first().comoTexto(), u"[10] otro"_qs);
+}
+
+// Printed from the preview, through its printer choice, the document is the one printed
+// without it: the same text on the same pages.
+void tst_Impresora::vistaPreviaImprimeLoMismo()
+{
+    const QString directa = m_dir.filePath(QStringLiteral("sin-previa"));
+    usarAjustes(false, directa);
+    imprimirDosPaginas();
+    QVERIFY(impresora().finDocumento());
+    const QStringList sinPrevia = QDir(directa).entryList({u"*.pdf"_qs}, QDir::Files);
+    QCOMPARE(sinPrevia.size(), 1);
+
+    const QString previa = m_dir.filePath(QStringLiteral("con-previa"));
+    usarAjustes(true, previa);
+    VistaPreviaPrueba persona({VistaPreviaPrueba::Respuesta::Imprimir});
+    imprimirDosPaginas();
+    QVERIFY(impresora().finDocumento());
+    QVERIFY2(persona.fallas().isEmpty(), qPrintable(persona.fallas().join(u'\n')));
+    QCOMPARE(persona.paginas(), QList<int>{2});
+    QVERIFY(m_mensajes.isEmpty());
+
+    // The preview proposes a new file in the PDF folder, as printing without it would.
+    const QStringList conPrevia = QDir(previa).entryList({u"*.pdf"_qs}, QDir::Files);
+    QCOMPARE(conPrevia.size(), 1);
+    QVERIFY2(conPrevia.first().startsWith(u"nodrel-"_qs), qPrintable(conPrevia.first()));
+    const QString a = QDir(directa).filePath(sinPrevia.first());
+    const QString b = QDir(previa).filePath(conPrevia.first());
+    QCOMPARE(paginasPdf(b), 2);
+    QCOMPARE(paginasPdf(a), 2);
+    const QString texto = textoPdf(a);
+    QVERIFY2(texto.contains(u"Lanzadera"_qs) && texto.contains(u"Caja Diaria"_qs), qPrintable(texto));
+    QCOMPARE(textoPdf(b), texto);
 }
 
 QTEST_MAIN(tst_Impresora)

@@ -71,7 +71,6 @@ private slots:
 
 private:
     static QString insertar(const Orden &o);
-    static QString valor(const QString &sql, const QVariantList &valores = {});
 
     BaseDatosPrueba m_bd;
     QList<Mensajes::Mostrado> m_mensajes;
@@ -118,17 +117,6 @@ QString tst_Buscar::insertar(const Orden &o)
     if (!q.exec())
         qFatal("insertar: %s", qPrintable(q.lastError().text()));
     return q.lastInsertId().toString();
-}
-
-QString tst_Buscar::valor(const QString &sql, const QVariantList &valores)
-{
-    QSqlQuery q(Module1::conexion().db());
-    q.prepare(sql);
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec() || !q.next())
-        return QStringLiteral("<sin fila: %1>").arg(q.lastError().text());
-    return q.value(0).toString();
 }
 
 namespace {

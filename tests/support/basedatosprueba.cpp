@@ -61,3 +61,14 @@ void BaseDatosPrueba::vaciarTablas()
     Module1::idactual.clear();
     Reloj::fijar(QDate());
 }
+
+QString valor(const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q(Module1::conexion().db());
+    q.prepare(sql);
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        return QStringLiteral("<sin fila: %1>").arg(q.lastError().text());
+    return q.value(0).toString();
+}

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 
 #include <memory>
 
@@ -29,3 +30,8 @@ private:
     std::unique_ptr<ServidorPrivado> m_servidor;
     QString m_error;
 };
+
+// The first value a statement on the shared connection reads, as text. When it reads no row or
+// the server refuses it, a text that says so with the server's error, for the comparison that
+// fails to show.
+QString valor(const QString &sql, const QVariantList &valores = {});

@@ -15,6 +15,20 @@ QComboBox *crearComboEditable(QWidget *formulario, const char *nombre, const QFo
     return combo;
 }
 
+QStringList listaNumerada(int desde, int hasta, int cifras)
+{
+    QStringList lista;
+    for (int n = desde; n <= hasta; ++n)
+        lista << QStringLiteral("%1").arg(n, cifras, 10, QLatin1Char('0'));
+    return lista;
+}
+
+void mostrarEnCombo(QComboBox *combo, const QString &texto)
+{
+    combo->setCurrentIndex(combo->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    combo->setEditText(texto);
+}
+
 QLineEdit *crearCajaDeClave(QWidget *formulario, const char *nombre, const QFont &fuente)
 {
     auto *caja = crearControl<QLineEdit>(formulario, nombre, fuente);

@@ -30,6 +30,14 @@ T *crearControl(QWidget *formulario, const char *nombre, const QFont &fuente,
 QComboBox *crearComboEditable(QWidget *formulario, const char *nombre, const QFont &fuente,
                               const QStringList &lista = {});
 
+// The numbers from desde to hasta as texts of the given number of digits, leading zeros
+// included: the lists of the day, month and year boxes ("01" to "31", "2004" to "2010").
+QStringList listaNumerada(int desde, int hasta, int cifras);
+
+// Shows a text in a combo box set by the program: its list entry when the list has it,
+// otherwise the text alone (a day proposed as "5" next to the list's "05").
+void mostrarEnCombo(QComboBox *combo, const QString &texto);
+
 // A password box: every typed character shows as "*", as the shop's forms did, not as the
 // style's dot.
 QLineEdit *crearCajaDeClave(QWidget *formulario, const char *nombre, const QFont &fuente);

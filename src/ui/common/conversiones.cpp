@@ -245,6 +245,22 @@ QString fechaBase(const QDate &fecha, bool ceros)
     return fechaBase(fecha.year(), fecha.month(), fecha.day(), ceros);
 }
 
+std::optional<QDate> fechaDeTextos(const QString &dia, const QString &mes, const QString &anio)
+{
+    static const QRegularExpression unaODosCifras(QStringLiteral("^\\d{1,2}$"));
+    static const QRegularExpression cuatroCifras(QStringLiteral("^\\d{4}$"));
+    const QString d = dia.trimmed();
+    const QString m = mes.trimmed();
+    const QString a = anio.trimmed();
+    if (!unaODosCifras.match(d).hasMatch() || !unaODosCifras.match(m).hasMatch() ||
+        !cuatroCifras.match(a).hasMatch() || a.toInt() < 1000)
+        return std::nullopt;
+    const QDate fecha(a.toInt(), m.toInt(), d.toInt());
+    if (!fecha.isValid())
+        return std::nullopt;
+    return fecha;
+}
+
 QString diaDeCelda(const QString &celda)
 {
     return celda.left(2);

@@ -48,6 +48,12 @@ QString fechaGrilla(const QVariant &valorFecha);
 QString fechaBase(int anio, int mes, int dia, bool ceros);
 QString fechaBase(const QDate &fecha, bool ceros);
 
+// The date typed or picked in a day, a month and a year box, checked before any statement
+// sees it: one or two digits for the day and the month, four for the year (the server would
+// read a two-digit year as another date), blanks around each allowed, and a day that exists.
+// No value otherwise.
+std::optional<QDate> fechaDeTextos(const QString &dia, const QString &mes, const QString &anio);
+
 // A grid's date cell taken apart by position, the way the screens fill their day, month
 // and year boxes from it: characters 1-2 the day, 4-5 the month, the last four the year.
 QString diaDeCelda(const QString &celda);

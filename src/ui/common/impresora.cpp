@@ -4,8 +4,11 @@
 #include "ui/common/mensajes.h"
 #include "ui/common/salidaimpresora.h"
 #include "ui/common/salidapdf.h"
+#include "ui/common/vistaprevia.h"
 
 #include <QPrinterInfo>
+
+#include <utility>
 
 Impresora &impresora()
 {
@@ -33,9 +36,7 @@ void Impresora::instalarSalida(std::unique_ptr<SalidaImpresion> salida)
     m_salida = std::move(salida);
     m_salidaInstalada = m_salida != nullptr;
     m_eleccion.reset();
-    m_posicion = 0;
-    m_enLinea = false;
-    m_enDocumento = false;
+    m_documento = {};
 }
 
 void Impresora::instalarConsultaImpresora(ConsultaImpresora consulta)
@@ -43,35 +44,19 @@ void Impresora::instalarConsultaImpresora(ConsultaImpresora consulta)
     m_consultaImpresora = std::move(consulta);
 }
 
-void Impresora::elegirSalidaPorDefecto()
+bool Impresora::hayImpresora() const
 {
-    // Asked at every document, not once: a print queue added, or the settings changed, while
-    // the program is open applies to the next document.
-    const AjustesImpresion ajustes = Ajustes::cargar().impresion;
-    const bool hayImpresora =
-        m_consultaImpresora ? m_consultaImpresora() : !QPrinterInfo::availablePrinters().isEmpty();
+    return m_consultaImpresora ? m_consultaImpresora()
+                               : !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+void Impresora::elegirSalidaPorDefecto(const AjustesImpresion &ajustes, bool hayImpresora)
+{
     const Eleccion eleccion{ajustes.siemprePdf, ajustes.carpetaPdf, hayImpresora};
     if (m_salida && m_eleccion == eleccion)
         return;
     m_salida = salidaPorDefecto(ajustes, hayImpresora);
     m_eleccion = eleccion;
-}
-
-SalidaImpresion &Impresora::salida()
-{
-    if (!m_enDocumento) {
-        if (!m_salidaInstalada)
-            elegirSalidaPorDefecto();
-        m_enDocumento = true;
-    }
-    return *m_salida;
-}
-
-void Impresora::documentoCerrado()
-{
-    m_posicion = 0;
-    m_enLinea = false;
-    m_enDocumento = false;
 }
 
 void Impresora::setFuente(const QString &nombre)
@@ -84,44 +69,38 @@ void Impresora::setTamano(double puntos)
     m_fuente.puntos = puntos;
 }
 
-void Impresora::irAColumna(int columna)
-{
-    const double destino = (qMax(columna, 1) - 1) * salida().anchoColumna(m_fuente);
-    // A hair of tolerance: a text that ends exactly on the column is not past it.
-    if (m_posicion > destino + 1e-6) {
-        salida().terminarLinea(m_fuente);
-        m_posicion = 0;
-    }
-    m_posicion = qMax(m_posicion, destino);
-}
-
 void Impresora::imprimir(const QList<ItemImpresion> &items, bool continua)
 {
-    SalidaImpresion &s = salida();
-    for (const ItemImpresion &item : items) {
-        if (item.tipo == ItemImpresion::Tipo::Tab) {
-            irAColumna(item.columna);
-        } else if (!item.contenido.isEmpty()) {
-            s.escribir(m_posicion, item.contenido, m_fuente);
-            m_posicion += s.anchoTexto(item.contenido, m_fuente);
-        }
-    }
-    if (continua) {
-        m_enLinea = true;
-        return;
-    }
-    s.terminarLinea(m_fuente);
-    m_posicion = 0;
-    m_enLinea = false;
+    m_documento.agregar(items, continua, m_fuente);
 }
 
 bool Impresora::finDocumento()
 {
-    SalidaImpresion &s = salida();
-    if (m_enLinea)
-        s.terminarLinea(m_fuente);
-    const std::optional<ErrorImpresion> error = s.terminarDocumento();
-    documentoCerrado();
+    DocumentoImpreso documento = std::exchange(m_documento, {});
+    documento.cerrar(m_fuente);
+    // An action that printed nothing opens no print job and no preview.
+    if (documento.vacio())
+        return true;
+
+    std::optional<ErrorImpresion> error;
+    if (m_salidaInstalada) {
+        error = documento.enviarA(*m_salida);
+    } else {
+        // Asked at every document, not once: a print queue added, or the settings changed,
+        // while the program is open applies to the next document.
+        const AjustesImpresion ajustes = Ajustes::cargar().impresion;
+        const bool impresoraInstalada = hayImpresora();
+        if (ajustes.vistaPrevia) {
+            const VistaPrevia::Resultado visto =
+                VistaPrevia::mostrar(documento, ajustes, impresoraInstalada);
+            if (!visto.impreso && !visto.error)
+                return false;
+            error = visto.error;
+        } else {
+            elegirSalidaPorDefecto(ajustes, impresoraInstalada);
+            error = documento.enviarA(*m_salida);
+        }
+    }
     if (error) {
         Mensajes::error(error->numero, error->descripcion);
         return false;
@@ -131,7 +110,5 @@ bool Impresora::finDocumento()
 
 void Impresora::descartarDocumento()
 {
-    if (m_salida)
-        m_salida->descartarDocumento();
-    documentoCerrado();
+    m_documento = {};
 }

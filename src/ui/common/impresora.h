@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/common/documentoimpreso.h"
 #include "ui/common/itemimpresion.h"
 #include "ui/common/salidaimpresion.h"
 
@@ -21,6 +22,8 @@ struct AjustesImpresion;
 //   impresora().finDocumento();
 //
 // A column is the average character width of the font in force; column 1 is the left margin.
+// The lines are kept until the document ends and are laid out then, on the back end chosen for
+// it, or first in the print preview when the settings ask for one.
 class Impresora {
 public:
     Impresora();
@@ -28,7 +31,7 @@ public:
     Impresora(const Impresora &) = delete;
     Impresora &operator=(const Impresora &) = delete;
 
-    // Chooses where documents go from now on; a document half printed on the old back end is
+    // Chooses where documents go from now on, without a preview; a document half printed is
     // dropped. Null returns to the default, which is chosen afresh for every document.
     void instalarSalida(std::unique_ptr<SalidaImpresion> salida);
 
@@ -55,6 +58,8 @@ public:
 
     // Ends the document (and a line left open by continua) and sends it. When that fails the
     // error message is shown and false returned; the printer is ready for the next document.
+    // With the preview on, the document is sent only if the person prints it from the preview;
+    // closing the preview returns false with no message: the document was not printed.
     bool finDocumento();
 
     // Drops the document begun, without sending it.
@@ -70,19 +75,15 @@ private:
         bool operator==(const Eleccion &) const = default;
     };
 
-    SalidaImpresion &salida();
-    void elegirSalidaPorDefecto();
-    void irAColumna(int columna);
-    void documentoCerrado();
+    bool hayImpresora() const;
+    void elegirSalidaPorDefecto(const AjustesImpresion &ajustes, bool hayImpresora);
 
     std::unique_ptr<SalidaImpresion> m_salida;
     bool m_salidaInstalada = false;     // chosen through instalarSalida, not by the settings
     std::optional<Eleccion> m_eleccion; // of the default back end in m_salida
-    bool m_enDocumento = false;         // a document has begun on m_salida
     ConsultaImpresora m_consultaImpresora;
     FuenteImpresion m_fuente;
-    double m_posicion = 0;  // from the left margin, in the back end's unit
-    bool m_enLinea = false; // something was printed on the current line, or it was continued
+    DocumentoImpreso m_documento; // printed since the last end of document
 };
 
 Impresora &impresora();

@@ -42,11 +42,11 @@ SalidaPdf::~SalidaPdf()
     descartarDocumento();
 }
 
-QString SalidaPdf::nombreNuevo() const
+QString SalidaPdf::nombreNuevo(const QString &carpeta)
 {
     const QString base = QStringLiteral("nodrel-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
-    const QDir dir(m_carpeta);
+    const QDir dir(carpeta);
     for (int n = 1;; ++n) {
         const QString ruta = dir.filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(n));
         if (!QFileInfo::exists(ruta))
@@ -61,7 +61,7 @@ std::unique_ptr<QPagedPaintDevice> SalidaPdf::crearDispositivo(ErrorImpresion &e
                                       .arg(QDir::toNativeSeparators(m_carpeta))};
         return nullptr;
     }
-    m_archivo = nombreNuevo();
+    m_archivo = nombreNuevo(m_carpeta);
     // The writer only opens its file when painting begins; try it here to name the problem.
     QFile prueba(m_archivo);
     if (!prueba.open(QIODevice::WriteOnly)) {

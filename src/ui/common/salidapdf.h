@@ -23,13 +23,15 @@ public:
     // The file of the last document written, empty before the first.
     QString ultimoArchivo() const { return m_ultimoArchivo; }
 
+    // A name for a new document in the folder, not taken by any file there.
+    static QString nombreNuevo(const QString &carpeta);
+
 protected:
     std::unique_ptr<QPagedPaintDevice> crearDispositivo(ErrorImpresion &error) override;
     bool documentoTerminado(QPagedPaintDevice &dispositivo, ErrorImpresion &error) override;
     void documentoDescartado(QPagedPaintDevice &dispositivo, QPainter &pintor) override;
 
 private:
-    QString nombreNuevo() const;
     void avisar();
 
     QString m_carpeta;

@@ -8,6 +8,8 @@
 
 SalidaPintada::SalidaPintada() = default;
 
+SalidaPintada::SalidaPintada(QPagedPaintDevice *ajeno) : m_ajeno(ajeno) {}
+
 SalidaPintada::~SalidaPintada()
 {
     if (m_pintor)
@@ -26,15 +28,21 @@ bool SalidaPintada::abrir()
     if (m_error)
         return false;
     ErrorImpresion error;
-    m_dispositivo = crearDispositivo(error);
+    if (m_ajeno) {
+        m_dispositivo = m_ajeno;
+    } else {
+        m_propio = crearDispositivo(error);
+        m_dispositivo = m_propio.get();
+    }
     if (!m_dispositivo) {
         m_error = error;
         return false;
     }
     m_pintor = std::make_unique<QPainter>();
-    if (!m_pintor->begin(m_dispositivo.get())) {
+    if (!m_pintor->begin(m_dispositivo)) {
         m_pintor.reset();
-        m_dispositivo.reset();
+        m_propio.reset();
+        m_dispositivo = nullptr;
         m_error =
             ErrorImpresion{kErrorImpresora, QStringLiteral("No se pudo comenzar el documento.")};
         return false;
@@ -49,14 +57,14 @@ double SalidaPintada::anchoColumna(const FuenteImpresion &f)
     // the document ends and reports the failure.
     if (!abrir())
         return QFontMetricsF(fuenteDe(f)).averageCharWidth();
-    return QFontMetricsF(fuenteDe(f), m_dispositivo.get()).averageCharWidth();
+    return QFontMetricsF(fuenteDe(f), m_dispositivo).averageCharWidth();
 }
 
 double SalidaPintada::anchoTexto(const QString &texto, const FuenteImpresion &f)
 {
     if (!abrir())
         return QFontMetricsF(fuenteDe(f)).horizontalAdvance(texto);
-    return QFontMetricsF(fuenteDe(f), m_dispositivo.get()).horizontalAdvance(texto);
+    return QFontMetricsF(fuenteDe(f), m_dispositivo).horizontalAdvance(texto);
 }
 
 void SalidaPintada::escribir(double x, const QString &texto, const FuenteImpresion &f)
@@ -76,7 +84,7 @@ void SalidaPintada::terminarLinea(const FuenteImpresion &enVigor)
     double alto = 0;
     double ascenso = 0;
     auto medir = [&](const QFont &f) {
-        const QFontMetricsF m(f, m_dispositivo.get());
+        const QFontMetricsF m(f, m_dispositivo);
         alto = qMax(alto, m.lineSpacing());
         ascenso = qMax(ascenso, m.ascent());
     };
@@ -125,7 +133,8 @@ void SalidaPintada::descartarDocumento()
 void SalidaPintada::cerrar()
 {
     m_pintor.reset();
-    m_dispositivo.reset();
+    m_propio.reset();
+    m_dispositivo = nullptr;
     m_error.reset();
     m_linea.clear();
     m_y = 0;

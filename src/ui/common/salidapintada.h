@@ -32,6 +32,10 @@ public:
     static constexpr int kErrorImpresora = 482;
 
 protected:
+    // Paints on a device that someone else owns and has set up (the print preview's printer)
+    // instead of making one per document.
+    explicit SalidaPintada(QPagedPaintDevice *ajeno);
+
     // A new document's device, pages and margins set; null, with the error filled in, when
     // it cannot be made.
     virtual std::unique_ptr<QPagedPaintDevice> crearDispositivo(ErrorImpresion &error) = 0;
@@ -53,7 +57,9 @@ private:
     QFont fuenteDe(const FuenteImpresion &fuente) const;
     void cerrar();
 
-    std::unique_ptr<QPagedPaintDevice> m_dispositivo;
+    QPagedPaintDevice *const m_ajeno = nullptr;
+    std::unique_ptr<QPagedPaintDevice> m_propio; // made by crearDispositivo
+    QPagedPaintDevice *m_dispositivo = nullptr;  // of the document being painted
     std::unique_ptr<QPainter> m_pintor;
     std::optional<ErrorImpresion> m_error;
     QList<Fragmento> m_linea;

@@ -6,6 +6,7 @@
 #include "ui/common/pantallas.h"
 #include "ui/orders/nuevaorden.h"
 #include "ui/orders/ordenlistada.h"
+#include "ui/service/serviciot.h"
 
 #include <QSqlQuery>
 
@@ -71,6 +72,14 @@ void abrirEnEditor(const OrdenListada &orden)
     Nuevaorden *editor = Pantallas::abrir<Nuevaorden>();
     editor->mostrarOrden(orden);
     Pantallas::mostrar(editor);
+}
+
+void terminar(const OrdenListada &orden)
+{
+    // Opened before the order arrives, so that its stock list is filled first.
+    Serviciot *servicio = Pantallas::abrir<Serviciot>();
+    servicio->recibirOrden(orden);
+    Pantallas::mostrar(servicio);
 }
 
 void avisarOrdenBorrada(const QString &norden, QWidget *padre)

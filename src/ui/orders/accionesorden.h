@@ -24,6 +24,10 @@ bool entregar(const QString &id, const QString &norden, QWidget *padre);
 // Opens the work order editor with the order, and makes its "Guardar" update that order.
 void abrirEnEditor(const OrdenListada &orden);
 
+// Opens the repair completion screen for the order. A screen already open for another order
+// keeps its picked parts and takes this order's key, number and promised date.
+void terminar(const OrdenListada &orden);
+
 // Tells that the order with this number was deleted from another screen or workstation since
 // it was listed.
 void avisarOrdenBorrada(const QString &norden, QWidget *padre);

@@ -142,9 +142,8 @@ Buscar::Buscar(QWidget *padre)
     connect(Command2, &QPushButton::clicked, this, &Buscar::borrarOrden);
     connect(Command5, &QPushButton::clicked, this, &Buscar::entregarOrden);
     connect(Grid1, &Grilla::dobleClic, this, &Buscar::abrirEnEditor);
+    connect(Command4, &QPushButton::clicked, this, &Buscar::terminarOrden);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
-    // "Terminar Orden" opens the repair completion screen, which comes later; until then the
-    // button is there and does nothing.
 
     buscar();
 }
@@ -263,6 +262,14 @@ void Buscar::entregarOrden()
     if (AccionesOrden::entregar(Grid1->texto(fila, FilasOrdenes::kColumnaId),
                                 Grid1->texto(fila, FilasOrdenes::kColumnaNorden), this))
         buscar();
+}
+
+void Buscar::terminarOrden()
+{
+    const int fila = filaElegida();
+    if (fila < 0)
+        return;
+    AccionesOrden::terminar(OrdenListada::deFila(*Grid1, fila));
 }
 
 void Buscar::abrirEnEditor()

@@ -10,8 +10,8 @@ class QPushButton;
 class QRadioButton;
 
 // The order list: the work orders found by a prefix search on one field, pending ones only or
-// all, rebuilt on every keystroke. Its buttons deliver or delete the order of the current row;
-// a double-click opens it in the work order editor.
+// all, rebuilt on every keystroke. Its buttons deliver, finish or delete the order of the current
+// row; a double-click opens it in the work order editor.
 class Buscar : public Formulario {
     Q_OBJECT
 
@@ -32,6 +32,7 @@ public slots:
 private slots:
     void borrarOrden();
     void entregarOrden();
+    void terminarOrden();
     void abrirEnEditor();
 
 private:

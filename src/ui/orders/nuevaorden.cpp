@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -122,24 +121,6 @@ std::optional<QVariant> cantidad(QSqlQuery &q)
     if (!q.next())
         return std::nullopt;
     return q.value(QStringLiteral("cantidad"));
-}
-
-// A date typed in a day, a month and a year box, checked before any statement sees it: the
-// server would read a two-digit year as another date, or refuse the statement.
-std::optional<QDate> fechaDeCajas(const QComboBox *dia, const QComboBox *mes, const QComboBox *anio)
-{
-    static const QRegularExpression unaODosCifras(QStringLiteral("^\\d{1,2}$"));
-    static const QRegularExpression cuatroCifras(QStringLiteral("^\\d{4}$"));
-    const QString d = dia->currentText().trimmed();
-    const QString m = mes->currentText().trimmed();
-    const QString a = anio->currentText().trimmed();
-    if (!unaODosCifras.match(d).hasMatch() || !unaODosCifras.match(m).hasMatch() ||
-        !cuatroCifras.match(a).hasMatch() || a.toInt() < 1000)
-        return std::nullopt;
-    const QDate fecha(a.toInt(), m.toInt(), d.toInt());
-    if (!fecha.isValid())
-        return std::nullopt;
-    return fecha;
 }
 
 // The busy cursor while a save talks to the server, which may have to wait for another
@@ -551,7 +532,8 @@ std::optional<Nuevaorden::Fechas> Nuevaorden::fechasValidas()
     QDate leidas[2];
     for (int i = 0; i < 2; ++i) {
         const Caja &c = cajas[i];
-        const std::optional<QDate> f = fechaDeCajas(c.dia, c.mes, c.anio);
+        const std::optional<QDate> f = Conversiones::fechaDeTextos(
+            c.dia->currentText(), c.mes->currentText(), c.anio->currentText());
         if (!f) {
             Mensajes::informacion(
                 QStringLiteral("La %1 %2/%3/%4 no es una fecha válida: el día, el mes y el año "

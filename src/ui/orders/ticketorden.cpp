@@ -1,6 +1,7 @@
 #include "ui/orders/ticketorden.h"
 
 #include "ui/common/impresora.h"
+#include "ui/common/papelblanco.h"
 
 namespace {
 
@@ -68,10 +69,87 @@ void cuerpo(const TicketOrden &t)
     enColumna(8, lineaFecha(t.diae, t.mese, t.anioe));
 }
 
+// Plain paper: the same order with its labels, under the shop's heading. Columns at 10 points:
+// a label, its value at 13, and a second pair from column 37.
+constexpr int kValor = 13;
+constexpr int kEtiqueta2 = 37;
+constexpr int kValor2 = 52;
+constexpr int kAnchoTexto = PapelBlanco::kColumnas - 2;
+
+void par(const QString &etiqueta, const QString &valor, const QString &etiqueta2,
+         const QString &valor2)
+{
+    impresora().imprimir({I::texto(etiqueta), I::tab(kValor), I::texto(valor), I::tab(kEtiqueta2),
+                          I::texto(etiqueta2), I::tab(kValor2), I::texto(valor2)});
+}
+
+// A long text under its label, wrapped at blanks and indented; a line shows that it is empty.
+void parrafo(const QString &etiqueta, const QString &texto)
+{
+    impresora().imprimir({I::texto(etiqueta)});
+    QStringList lineas = PapelBlanco::renglones(texto, kAnchoTexto);
+    if (lineas.isEmpty())
+        lineas << QStringLiteral("-");
+    for (const QString &linea : std::as_const(lineas))
+        enColumna(3, linea);
+}
+
+QString fechaEnBlanco(const QString &dia, const QString &mes, const QString &anio)
+{
+    return dia + u'/' + mes + u'/' + anio;
+}
+
+void cuerpoEnBlanco(const TicketOrden &t)
+{
+    Impresora &p = impresora();
+    p.setFuente(QStringLiteral("VERDANA"));
+    PapelBlanco::membrete();
+    p.setTamano(12);
+    p.imprimir({I::texto(QStringLiteral("Orden de Trabajo")), I::tab(40), I::texto(t.orden)});
+    p.setTamano(10);
+    vacias(1);
+    par(QStringLiteral("Cliente:"), t.apellido, QStringLiteral("Teléfono:"), t.telefono);
+    par(QStringLiteral("Domicilio:"), t.domicilio, QStringLiteral("Localidad:"), t.localidad);
+    vacias(1);
+    par(QStringLiteral("Máquina:"), t.marca, QStringLiteral("Máquina N°:"), t.nMaquina);
+    par(QStringLiteral("Tipo:"), t.tipoMaquina, QStringLiteral("Suplemento:"), t.nSuplemento);
+    vacias(1);
+    parrafo(QStringLiteral("Reparación:"), t.reparacion);
+    parrafo(QStringLiteral("Observaciones:"), t.observaciones);
+    vacias(1);
+    p.imprimir({I::texto(QStringLiteral("Recibida:")), I::tab(kValor),
+                I::texto(fechaEnBlanco(t.dia, t.mes, t.anio)), I::tab(kEtiqueta2),
+                I::texto(QStringLiteral("Entrega:")), I::tab(kValor2),
+                I::texto(fechaEnBlanco(t.diae, t.mese, t.anioe))});
+    p.setTamano(11);
+    p.imprimir({I::texto(QStringLiteral("Precio: ")), I::texto(t.precio)});
+}
+
+bool imprimirEnBlanco(const TicketOrden &t)
+{
+    Impresora &p = impresora();
+    cuerpoEnBlanco(t);
+    if (!p.finDocumento())
+        return false;
+
+    cuerpoEnBlanco(t);
+    // The stub the customer takes, below a line to cut along.
+    p.setTamano(10);
+    vacias(1);
+    p.imprimir({I::texto(QStringLiteral("- ").repeated(PapelBlanco::kColumnas / 2).trimmed())});
+    p.imprimir({I::texto(QStringLiteral("Orden ") + t.orden)});
+    par(QStringLiteral("Apellido:"), t.apellido, QStringLiteral("Máquina N°:"), t.nMaquina);
+    p.imprimir({I::texto(QStringLiteral("Dirección:")), I::tab(kValor), I::texto(t.domicilio)});
+    return p.finDocumento();
+}
+
 } // namespace
 
 bool TicketOrden::imprimir() const
 {
+    if (PapelBlanco::elegido())
+        return imprimirEnBlanco(*this);
+
     Impresora &p = impresora();
 
     cuerpo(*this);

@@ -5,7 +5,8 @@
 // The work order's ticket: two copies of the order on the shop's pre-printed forms, the
 // second with a stub (name, machine number, address and the order number once more) that
 // the customer takes home. Made only from what the editor shows, so an order can be printed
-// before it is saved; each field lands on a fixed line and column of the form.
+// before it is saved; each field lands on a fixed line and column of the form. On plain paper
+// the same documents carry their labels and the shop's heading instead.
 struct TicketOrden {
     QString orden;    // the caption of the number, "N°: 42"
     QString apellido; // customer's name

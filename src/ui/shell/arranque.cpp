@@ -8,6 +8,17 @@
 #include "ui/shell/splash.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+// A server whose data folder exists starts in a fraction of a second: the picture says so only
+// when it takes longer than this.
+constexpr int kAvisoArranqueMs = 300;
+
+} // namespace
 
 Arranque::Arranque() = default;
 
@@ -25,24 +36,6 @@ bool Arranque::iniciar()
         return false;
     }
     m_ajustes = Ajustes::cargar();
-    AjustesBaseDatos parametros = m_ajustes.baseDatos;
-    if (parametros.modo == AjustesBaseDatos::Modo::Privado) {
-        m_servidor = std::make_unique<ServidorPrivado>(Ajustes::carpetaDatos() +
-                                                       QStringLiteral("/servidor"));
-        if (!m_servidor->iniciar()) {
-            Mensajes::informacion(
-                QStringLiteral("No se pudo iniciar la base de datos de Nodrel.\n\n") +
-                m_servidor->ultimoError());
-            return false;
-        }
-        parametros.socket = m_servidor->socket();
-        // The server lets in only this account's own user, by the socket: no password.
-        parametros.usuario = m_servidor->usuario();
-        parametros.clave.clear();
-        parametros.base = QStringLiteral("nodrex");
-    }
-    Module1::configurar(parametros, m_servidor.get());
-    Mensajes::atenderBaseDatos();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [this] { terminar(); });
     auto *senales = new SenalesTerminacion(qApp);
     // Asked from outside (the session ends, the computer shuts down): nobody is there to
@@ -59,11 +52,69 @@ bool Arranque::iniciar()
     // which would also turn the exit code of a failed start into 0.
     QApplication::setQuitOnLastWindowClosed(false);
     auto *splash = new Splash;
+    m_splash = splash;
     splash->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(splash, &Splash::continuar, qApp, [this] { abrirMenu(); });
     QObject::connect(splash, &Splash::cancelado, qApp, &QCoreApplication::quit);
+
+    if (m_ajustes.baseDatos.modo != AjustesBaseDatos::Modo::Privado) {
+        splash->show();
+        baseLista(m_ajustes.baseDatos);
+        return true;
+    }
+
+    m_servidor =
+        std::make_unique<ServidorPrivado>(Ajustes::carpetaDatos() + QStringLiteral("/servidor"));
+    // The first start creates the database: a second or more, said at once. Later starts
+    // only start the server, said if it is slow.
+    if (!QFileInfo::exists(m_servidor->carpetaDatos() + QStringLiteral("/mysql")))
+        splash->esperarBase(QStringLiteral("Preparando la base de datos…"));
+    else
+        splash->esperarBase(QString());
+    QTimer::singleShot(kAvisoArranqueMs, splash, [this] {
+        if (m_splash && m_hilo && !m_servidorListo && m_splash->aviso().isEmpty())
+            m_splash->esperarBase(QStringLiteral("Iniciando la base de datos…"));
+    });
     splash->show();
+
+    ServidorPrivado *servidor = m_servidor.get();
+    m_hilo = QThread::create([this, servidor] { m_servidorListo = servidor->iniciar(); });
+    m_hilo->setObjectName(QStringLiteral("servidor"));
+    QObject::connect(m_hilo, &QThread::finished, qApp, [this] { servidorPreparado(); });
+    m_hilo->start();
     return true;
+}
+
+void Arranque::servidorPreparado()
+{
+    if (!m_hilo)
+        return;
+    m_hilo->wait();
+    m_hilo->deleteLater();
+    m_hilo = nullptr;
+    if (!m_servidorListo) {
+        Mensajes::informacion(QStringLiteral("No se pudo iniciar la base de datos de Nodrel.\n\n") +
+                                  m_servidor->ultimoError(),
+                              Mensajes::kTituloPrograma, Mensajes::Icono::Ninguno, m_splash);
+        QCoreApplication::exit(1);
+        return;
+    }
+    AjustesBaseDatos parametros = m_ajustes.baseDatos;
+    parametros.socket = m_servidor->socket();
+    // The server lets in only this account's own user, by the socket: no password.
+    parametros.usuario = m_servidor->usuario();
+    parametros.clave.clear();
+    parametros.base = QStringLiteral("nodrex");
+    baseLista(parametros);
+}
+
+void Arranque::baseLista(const AjustesBaseDatos &parametros)
+{
+    Module1::configurar(parametros, m_servidor.get());
+    Mensajes::atenderBaseDatos();
+    // A click or key given while the database was being prepared opens the menu now.
+    if (m_splash)
+        m_splash->baseLista();
 }
 
 void Arranque::abrirMenu()
@@ -81,6 +132,13 @@ void Arranque::abrirMenu()
 
 void Arranque::terminar()
 {
+    // A start still under way ends by itself (every wait in it has a deadline); the server it
+    // started is then stopped below.
+    if (m_hilo) {
+        m_hilo->wait();
+        delete m_hilo;
+        m_hilo = nullptr;
+    }
     Module1::conexion().Cerrar();
     if (m_servidor)
         m_servidor->detener();

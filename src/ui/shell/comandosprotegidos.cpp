@@ -2,7 +2,9 @@
 
 #include "ui/common/mensajes.h"
 #include "ui/common/pantallas.h"
+#include "ui/inventory/articulos.h"
 #include "ui/orders/buscar.h"
+#include "ui/shell/actualizacion.h"
 #include "ui/shell/login.h"
 #include "ui/users/usuarios.h"
 
@@ -14,7 +16,10 @@ namespace {
 void pedirLogin(QWidget *menu)
 {
     Login dlg(menu);
-    dlg.exec();
+    // An Admin who logs in is offered, once per start, the upgrade of a database left by the
+    // shop's old program.
+    if (dlg.exec() == QDialog::Accepted && Login::grupo == QStringLiteral("Admin"))
+        Actualizacion::ofrecer(menu);
 }
 
 bool esAdministrador()
@@ -53,7 +58,10 @@ void stockDeRepuestos(QWidget *menu)
         negarAcceso(menu);
         return;
     }
-    // The parts catalogue opens here.
+    // Opening fills the list; the menu refreshes it once more when the screen is shown.
+    auto *articulos = Pantallas::abrir<Articulos>();
+    Pantallas::mostrar(articulos);
+    articulos->actualizar();
 }
 
 void administracionDeUsuarios(QWidget *menu)

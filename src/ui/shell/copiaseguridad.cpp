@@ -3,18 +3,25 @@
 #include "data/ajustes.h"
 #include "data/module1.h"
 #include "data/registro.h"
+#include "data/rutas.h"
 #include "ui/common/mensajes.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
 #include <QProcessEnvironment>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <utility>
 
@@ -34,6 +41,12 @@ constexpr int kErrorNoEncontrado = 53;
 
 // How long a cancelled command gets for its own clean-up before it is killed.
 constexpr int kGraciaMs = 5000;
+
+// How often the size written is looked at: nothing goes half a second without a sign.
+constexpr int kAvanceMs = 500;
+
+// The name backup.sh gives the dump while it is being written (mktemp's X become letters).
+const QString kArchivoEnCurso = QStringLiteral(".copia-en-curso-*");
 
 // "12 s", "3 min 05 s".
 QString duracion(qint64 ms)
@@ -68,6 +81,9 @@ CopiaSeguridad::CopiaSeguridad(QWidget *ventana) : QObject(ventana), m_ventana(v
     m_forzar->setSingleShot(true);
     m_forzar->setInterval(kGraciaMs);
     connect(m_forzar, &QTimer::timeout, this, [this] { senalarGrupo(SIGKILL); });
+    m_medidor = new QTimer(this);
+    m_medidor->setInterval(kAvanceMs);
+    connect(m_medidor, &QTimer::timeout, this, &CopiaSeguridad::medirAvance);
     // Ended by a termination signal the program quits without closing its windows; the
     // backup must not go on by itself.
     if (QCoreApplication *aplicacion = QCoreApplication::instance())
@@ -79,20 +95,20 @@ CopiaSeguridad::~CopiaSeguridad()
     detenerYEsperar();
 }
 
+QString CopiaSeguridad::tamanoLegible(qint64 bytes)
+{
+    const QLocale espanol(QLocale::Spanish, QLocale::Spain);
+    constexpr double kKB = 1024.0;
+    if (bytes < kKB * kKB)
+        return QStringLiteral("%1 KB").arg(qRound64(bytes / kKB));
+    if (bytes < kKB * kKB * kKB)
+        return QStringLiteral("%1 MB").arg(espanol.toString(bytes / (kKB * kKB), 'f', 1));
+    return QStringLiteral("%1 GB").arg(espanol.toString(bytes / (kKB * kKB * kKB), 'f', 2));
+}
+
 QString CopiaSeguridad::scriptPorDefecto()
 {
-    // Installed next to the program, or still in the source tree it was built from.
-    const QString programa = QCoreApplication::applicationDirPath();
-    const QStringList candidatos = {
-        programa + QStringLiteral("/backup.sh"),
-        programa + QStringLiteral("/../share/nodrel/backup.sh"),
-        QStringLiteral(NODREL_SOURCE_DIR) + QStringLiteral("/scripts/backup.sh"),
-    };
-    for (const QString &ruta : candidatos) {
-        if (QFileInfo(ruta).isFile())
-            return QDir::cleanPath(ruta);
-    }
-    return {};
+    return Rutas::script(QStringLiteral("backup.sh"));
 }
 
 bool CopiaSeguridad::enCurso() const
@@ -110,6 +126,15 @@ void CopiaSeguridad::hacer()
     }
     // The message only informs: the backup follows however the box is closed.
     Mensajes::informacion(kAviso, kTitulo, Mensajes::Icono::Pregunta, m_ventana);
+    m_sinAvisos = false;
+    comenzar();
+}
+
+void CopiaSeguridad::hacerSinAvisos()
+{
+    if (enCurso())
+        return;
+    m_sinAvisos = true;
     comenzar();
 }
 
@@ -152,6 +177,7 @@ void CopiaSeguridad::detenerYEsperar()
     // Whatever of the group outlived the command.
     senalarGrupo(SIGKILL);
     m_grupo = 0;
+    ocultarIndicador();
     cerrarEspera();
 }
 
@@ -192,10 +218,75 @@ void CopiaSeguridad::actualizarEspera()
             m_botonCancelar->setEnabled(false);
         return;
     }
-    m_espera->setLabelText(
+    QString texto =
         QStringLiteral("Se está haciendo una copia de respaldo de la base de datos. Nodrel se "
                        "cerrará cuando termine.\n\nEsperando desde hace %1.")
-            .arg(tiempo));
+            .arg(tiempo);
+    if (m_escrito > 0)
+        texto += QStringLiteral("\nEscrito hasta ahora: %1.").arg(tamanoLegible(m_escrito));
+    m_espera->setLabelText(texto);
+}
+
+void CopiaSeguridad::medirAvance()
+{
+    // Only files begun by this backup: one left by a backup that was killed outright keeps
+    // its old time and is not counted.
+    const QDateTime desde = m_comienzo.addSecs(-2);
+    qint64 total = 0;
+    for (const QString &carpeta : std::as_const(m_carpetasCopia)) {
+        const QFileInfoList archivos =
+            QDir(carpeta).entryInfoList({kArchivoEnCurso}, QDir::Files | QDir::Hidden);
+        for (const QFileInfo &archivo : archivos) {
+            if (archivo.lastModified() >= desde)
+                total += archivo.size();
+        }
+    }
+    // The dump is renamed when complete and the copy on the second disk begins from nothing:
+    // what was written never goes down on screen.
+    m_escrito = std::max(m_escrito, total);
+    if (m_textoIndicador) {
+        const QString tiempo = duracion(m_duracion.elapsed());
+        m_textoIndicador->setText(
+            m_escrito > 0 ? QStringLiteral("Copia de respaldo en curso: %1 escritos · %2")
+                                .arg(tamanoLegible(m_escrito), tiempo)
+                          : QStringLiteral("Copia de respaldo en curso · %1").arg(tiempo));
+    }
+    emit avance(m_escrito);
+}
+
+void CopiaSeguridad::mostrarIndicador()
+{
+    if (!m_ventana)
+        return;
+    if (!m_indicador) {
+        m_indicador = new QFrame(m_ventana);
+        m_indicador->setObjectName(QStringLiteral("avanceCopia"));
+        m_indicador->setFrameShape(QFrame::StyledPanel);
+        m_indicador->setAutoFillBackground(true);
+        auto *barra = new QProgressBar(m_indicador);
+        barra->setObjectName(QStringLiteral("barraCopia"));
+        barra->setRange(0, 0); // no end known: a moving bar
+        barra->setTextVisible(false);
+        barra->setFixedWidth(120);
+        m_textoIndicador = new QLabel(m_indicador);
+        m_textoIndicador->setObjectName(QStringLiteral("textoCopia"));
+        auto *capas = new QHBoxLayout(m_indicador);
+        capas->setContentsMargins(8, 4, 8, 4);
+        capas->addWidget(barra);
+        capas->addWidget(m_textoIndicador, 1);
+    }
+    // Along the bottom of the window, clear of the menu's buttons ("SALIR" is at the right).
+    const int ancho = std::min(560, m_ventana->width() - 48);
+    m_indicador->setGeometry(24, m_ventana->height() - 52, ancho, 34);
+    m_indicador->show();
+    m_indicador->raise();
+}
+
+void CopiaSeguridad::ocultarIndicador()
+{
+    m_medidor->stop();
+    if (m_indicador)
+        m_indicador->hide();
 }
 
 void CopiaSeguridad::cerrarEspera()
@@ -227,6 +318,7 @@ bool CopiaSeguridad::eventFilter(QObject *objeto, QEvent *evento)
 
 void CopiaSeguridad::comenzar()
 {
+    m_salida.clear();
     const Ajustes ajustes = Ajustes::cargar();
     QString programa;
     QStringList argumentos;
@@ -280,11 +372,24 @@ void CopiaSeguridad::comenzar()
     connect(m_proceso, &QProcess::finished, this, &CopiaSeguridad::alTerminar);
     connect(m_proceso, &QProcess::errorOccurred, this, &CopiaSeguridad::alFallarInicio);
     m_cancelada = false;
+    m_carpetasCopia = {ajustes.copia.carpeta.trimmed().isEmpty()
+                           ? Ajustes::carpetaDatos() + QStringLiteral("/copias")
+                           : ajustes.copia.carpeta};
+    if (!ajustes.copia.carpetaSecundaria.trimmed().isEmpty())
+        m_carpetasCopia << ajustes.copia.carpetaSecundaria;
+    m_comienzo = QDateTime::currentDateTime();
+    m_duracion.start();
+    m_escrito = 0;
+    // A backup another window asked for shows in that window; the menu's own shows here.
+    if (!m_sinAvisos)
+        mostrarIndicador();
+    medirAvance();
+    m_medidor->start();
     // Only the program's name: a command of the shop's own may carry a password.
-    Registro::escribir(Registro::Tipo::Copia, QStringLiteral("inicio"), 0,
-                       QStringLiteral("Copia de respaldo iniciada con %1.")
-                           .arg(comando.isEmpty() ? m_descripcionComando
-                                                 : QFileInfo(programa).fileName()));
+    Registro::escribir(
+        Registro::Tipo::Copia, QStringLiteral("inicio"), 0,
+        QStringLiteral("Copia de respaldo iniciada con %1.")
+            .arg(comando.isEmpty() ? m_descripcionComando : QFileInfo(programa).fileName()));
     m_proceso->start(programa, argumentos);
     m_grupo = m_proceso->processId();
     // Also from here, so that the group exists even before the child has got to it.
@@ -311,6 +416,7 @@ void CopiaSeguridad::alTerminar(int codigo, QProcess::ExitStatus estado)
     if (cancelada)
         senalarGrupo(SIGKILL); // whatever of the group outlived the command
     m_grupo = 0;
+    ocultarIndicador();
     cerrarEspera();
     const bool saliendo = std::exchange(m_saliendo, false);
     if (cancelada) {
@@ -318,11 +424,12 @@ void CopiaSeguridad::alTerminar(int codigo, QProcess::ExitStatus estado)
         return;
     }
     const QString motivo = motivoDe(m_proceso->readAllStandardError());
+    m_salida = QString::fromUtf8(m_proceso->readAllStandardOutput()).trimmed();
     if (estado == QProcess::NormalExit && codigo == 0) {
         Registro::escribir(Registro::Tipo::Copia, QStringLiteral("inicio"), 0,
                            QStringLiteral("Copia de respaldo terminada."));
         // Closing the program, the person waits only for the end: no box to dismiss.
-        if (!saliendo)
+        if (!saliendo && !m_sinAvisos)
             Mensajes::informacion(QStringLiteral("Copia de respaldo terminada"), kTitulo,
                                   Mensajes::Icono::Pregunta, m_ventana);
         emit terminada(true);
@@ -342,6 +449,7 @@ void CopiaSeguridad::alTerminar(int codigo, QProcess::ExitStatus estado)
 void CopiaSeguridad::informarFallo(int numero, const QString &motivo)
 {
     m_grupo = 0;
+    ocultarIndicador();
     cerrarEspera();
     m_saliendo = false;
     Mensajes::error(numero, motivo, m_ventana);

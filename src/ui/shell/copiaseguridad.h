@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFrame;
+class QLabel;
 class QTimer;
 class QWidget;
 
@@ -20,6 +23,10 @@ class QWidget;
 // command line) and the folders in NODREL_BACKUP_DIR and NODREL_BACKUP_DIR2. It runs in a
 // process group of its own, so that cancelling it reaches every program it started (the
 // script's dump and compressor too), not only the script.
+//
+// While it runs, the menu's window shows that it is working and how much it has written: the
+// script writes its dump to a temporary file (.copia-en-curso-*) in the backup folder, whose
+// size is watched.
 class CopiaSeguridad : public QObject {
     Q_OBJECT
 
@@ -35,6 +42,14 @@ public:
 
     bool enCurso() const;
 
+    // The backup another action needs before it goes on (the upgrade of the database): no
+    // notice before it and no box when it ends well; a failure still says why. terminada
+    // follows either way.
+    void hacerSinAvisos();
+
+    // What the command wrote on its output the last time it ended ("Copia guardada en ...").
+    QString ultimaSalida() const { return m_salida; }
+
     // The program is closing while a backup runs: until it ends, a window over `ventana` says
     // that Nodrel is waiting for it, with the time gone by and a button that cancels it. A
     // backup that then ends well says nothing more; a failed one still says why. terminada
@@ -49,9 +64,18 @@ public:
     // The program's own backup script, or empty when it cannot be found.
     static QString scriptPorDefecto();
 
+    // Bytes written so far by the running backup into its temporary files; 0 when none is
+    // seen (a command of the shop's own may write elsewhere).
+    qint64 escrito() const { return m_escrito; }
+
+    // "850 KB", "3,4 MB", "1,25 GB".
+    static QString tamanoLegible(qint64 bytes);
+
 signals:
     // The command ended (well or not) and its message has been shown.
     void terminada(bool bien);
+    // Twice a second while a backup runs: what it has written so far (escrito()).
+    void avance(qint64 bytes);
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -65,6 +89,9 @@ private:
     void actualizarEspera();
     void cerrarEspera();
     void senalarGrupo(int senal);
+    void medirAvance();
+    void mostrarIndicador();
+    void ocultarIndicador();
     // Cancels and waits for the end (the program is ending without an event loop to wait in).
     void detenerYEsperar();
 
@@ -73,10 +100,19 @@ private:
     qint64 m_grupo = 0;           // process group of the running command
     QString m_descripcionComando; // the command as the person configured it, for messages
     bool m_cancelada = false;
+    bool m_sinAvisos = false;
+    QString m_salida;
     bool m_saliendo = false;            // the program closes when the backup ends
     QPointer<QProgressDialog> m_espera; // a child of the window, which may go first
     QPointer<QPushButton> m_botonCancelar;
     QTimer *m_reloj = nullptr;  // refreshes the waiting window's time
     QTimer *m_forzar = nullptr; // kills a cancelled command that did not end
     QElapsedTimer m_esperando;
+    QTimer *m_medidor = nullptr; // watches the size written
+    QStringList m_carpetasCopia; // where the running backup writes
+    QDateTime m_comienzo;        // of the running backup
+    QElapsedTimer m_duracion;    // of the running backup
+    qint64 m_escrito = 0;
+    QPointer<QFrame> m_indicador; // on the window, while a backup started from it runs
+    QPointer<QLabel> m_textoIndicador;
 };

@@ -4,6 +4,9 @@
 #include "ui/common/geometria.h"
 #include "ui/common/pantallas.h"
 #include "ui/orders/nuevaorden.h"
+#include "ui/reports/imprimir.h"
+#include "ui/sales/ventas.h"
+#include "ui/shell/actualizacion.h"
 #include "ui/shell/comandosprotegidos.h"
 #include "ui/shell/copiaseguridad.h"
 #include "ui/shell/login.h"
@@ -88,6 +91,10 @@ bool Inicio::cargar()
 {
     if (!Module1::abrir_conexion())
         return false;
+    // A database that lacks a table or a column is told and left untouched; one left by the
+    // shop's old program is remembered, to be offered for upgrade to an Admin.
+    if (!Actualizacion::revisarAlIniciar(this))
+        return false;
     Login::grupo = QStringLiteral("venta");
     return true;
 }
@@ -155,9 +162,20 @@ void Inicio::copiaSeguridad()
     m_copia->hacer();
 }
 
-void Inicio::nuevaVenta() {}
+void Inicio::nuevaVenta()
+{
+    // The list is filled before the window shows; a sale already open keeps its lines.
+    auto *venta = Pantallas::abrir<Ventas>();
+    venta->actualizar();
+    Pantallas::mostrar(venta);
+}
 
-void Inicio::imprimirVentas() {}
+void Inicio::imprimirVentas()
+{
+    // Modal: the menu waits until the report is printed or cancelled.
+    Imprimir ventana(this);
+    ventana.exec();
+}
 
 void Inicio::administrarUsuarios()
 {

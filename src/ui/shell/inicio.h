@@ -15,8 +15,10 @@ public:
 
     explicit Inicio(QWidget *padre = nullptr);
 
-    // What the menu does when it loads: opens the database connection, then resets the access
-    // group. False when the connection fails (its error has been shown): the program ends.
+    // What the menu does when it loads: opens the database connection, checks that the
+    // database has the shop's tables and columns, then resets the access group. False when the
+    // connection fails or a table or column is missing (its error has been shown): the program
+    // ends.
     bool cargar();
 
 public slots:

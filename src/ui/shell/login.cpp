@@ -2,12 +2,14 @@
 
 #include "data/claves.h"
 #include "data/consulta.h"
+#include "data/revisionesquema.h"
 #include "ui/common/controles.h"
 #include "ui/common/dibujo.h"
 #include "ui/common/formulario.h"
 #include "ui/common/geometria.h"
 #include "ui/common/limites.h"
 #include "ui/common/mensajes.h"
+#include "ui/shell/actualizacion.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -211,6 +213,10 @@ void Login::ingresar()
 // (its message has been shown); the next login tries again.
 void Login::reemplazarPorHash(const QVariant &id, const QString &clave)
 {
+    // A password column left narrow by the old program cannot hold the hash: the row stays as
+    // it is until the database is upgraded.
+    if (!RevisionEsquema::claveAdmiteHash())
+        return;
     const QString nuevo = Claves::hash(clave);
     if (nuevo.isEmpty())
         return;
@@ -236,6 +242,10 @@ void Login::crearPrimerUsuario()
         m_confirmacion->setFocus();
         return;
     }
+    // The old program's database cannot hold the hash: the first user, an Admin, upgrades it
+    // first or nobody could ever do it from here.
+    if (!RevisionEsquema::claveAdmiteHash() && !Actualizacion::actualizarParaPrimerUsuario(this))
+        return;
     const QString hashClave = Claves::hash(clave);
     if (hashClave.isEmpty()) {
         Mensajes::error(0, QStringLiteral("No hay memoria suficiente para proteger la clave."),

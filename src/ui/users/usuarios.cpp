@@ -3,6 +3,7 @@
 #include "data/claves.h"
 #include "data/consulta.h"
 #include "data/module1.h"
+#include "data/revisionesquema.h"
 #include "ui/common/controles.h"
 #include "ui/common/grilla.h"
 #include "ui/common/limites.h"
@@ -133,6 +134,17 @@ void Usuarios::actualizar()
 // typed. Only the password changes on the way: it is kept as its hash.
 void Usuarios::agregar()
 {
+    // The old program's password column is too narrow for a hash, and a password is never
+    // stored in the clear again.
+    if (!RevisionEsquema::claveAdmiteHash()) {
+        Mensajes::informacion(
+            QStringLiteral("Primero hay que actualizar la base de datos: su columna de claves es "
+                           "demasiado corta para guardar la clave protegida. No se agregó el "
+                           "usuario.\n\nNodrel ofrece «Actualizar la base de datos» al primer "
+                           "usuario del grupo Admin que ingresa después de abrir el programa."),
+            QStringLiteral("Ayuda"), Mensajes::Icono::Ninguno, this);
+        return;
+    }
     const QString hashClave = Claves::hash(Text3->text());
     if (hashClave.isEmpty()) {
         Mensajes::error(0, QStringLiteral("No hay memoria suficiente para proteger la clave."),
