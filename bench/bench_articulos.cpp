@@ -76,20 +76,10 @@ QString sentencia(const QString &columnas, const QString &columna)
 // The bare query of the list's statement, fetching every row and reading every column.
 Medida consultaPelada(const QString &columna, const QString &patron)
 {
+    const ConsultaMedida c = medirConsulta(sentencia(QStringLiteral("*"), columna), {patron}, 7);
     Medida m;
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q(Module1::conexion().db());
-    q.prepare(sentencia(QStringLiteral("*"), columna));
-    q.addBindValue(patron);
-    if (!q.exec())
-        fallar(q.lastError().text());
-    while (q.next()) {
-        for (int c = 0; c < 7; ++c)
-            q.value(c);
-        ++m.filas;
-    }
-    m.ms = milisegundos(t);
+    m.ms = c.ms;
+    m.filas = c.filas;
     return m;
 }
 

@@ -110,21 +110,10 @@ void comprobarFila(const Grilla *grilla, int fila, int ordenes)
 // The bare query of the list's statement, fetching every row and reading every column.
 double consultaPelada(const QString &patron, int *filasLeidas)
 {
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q(Module1::conexion().db());
-    q.prepare(QStringLiteral("SELECT * FROM ordenes WHERE apellido  LIKE ? "));
-    q.addBindValue(patron);
-    if (!q.exec())
-        fallar(q.lastError().text());
-    int filas = 0;
-    while (q.next()) {
-        for (int c = 0; c < 30; ++c)
-            q.value(c);
-        ++filas;
-    }
-    *filasLeidas = filas;
-    return milisegundos(t);
+    const ConsultaMedida m = medirConsulta(
+        QStringLiteral("SELECT * FROM ordenes WHERE apellido  LIKE ? "), {patron}, 30);
+    *filasLeidas = m.filas;
+    return m.ms;
 }
 
 // From the key press in the search box to the list ready: the rows counted and the window

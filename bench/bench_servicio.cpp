@@ -64,21 +64,11 @@ qint64 stockGuardado(const QString &id)
 // The stock list's query, bare: every row fetched and every column read.
 double consultaPelada(int *filasLeidas)
 {
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q(Module1::conexion().db());
-    q.prepare(QStringLiteral("SELECT * FROM articulos WHERE codigo  LIKE ? ORDER BY codigo, id"));
-    q.addBindValue(QStringLiteral("%"));
-    if (!q.exec())
-        fallar(q.lastError().text());
-    int filas = 0;
-    while (q.next()) {
-        for (int c = 0; c < 7; ++c)
-            q.value(c);
-        ++filas;
-    }
-    *filasLeidas = filas;
-    return milisegundos(t);
+    const ConsultaMedida m = medirConsulta(
+        QStringLiteral("SELECT * FROM articulos WHERE codigo  LIKE ? ORDER BY codigo, id"),
+        {QStringLiteral("%")}, 7);
+    *filasLeidas = m.filas;
+    return m.ms;
 }
 
 void medir(int partes)

@@ -1,7 +1,7 @@
 #pragma once
 
-// The database a benchmark measures on: a private server of its own in a temporary folder, and
-// the tables filled many rows per statement.
+// The database a benchmark measures on: a private server of its own in a temporary folder, the
+// tables filled many rows per statement, and the bare statements a list is compared with.
 
 #include "medicion.h"
 
@@ -80,6 +80,33 @@ void insertarEnLotes(const QString &tabla, int columnas, int desde, int hasta, V
         if (!q.exec())
             fallar(q.lastError().text());
     }
+}
+
+// What a statement costs bare, the yardstick of a list: prepared, executed, every row fetched
+// and each of its columns read.
+struct ConsultaMedida {
+    double ms = 0;
+    int filas = 0;
+};
+
+inline ConsultaMedida medirConsulta(const QString &sql, const QVariantList &valores, int columnas)
+{
+    ConsultaMedida m;
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q(Module1::conexion().db());
+    q.prepare(sql);
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        fallar(q.lastError().text());
+    while (q.next()) {
+        for (int c = 0; c < columnas; ++c)
+            q.value(c);
+        ++m.filas;
+    }
+    m.ms = milisegundos(t);
+    return m;
 }
 
 // Fresh statistics for a table just filled, so that the server plans the measured statements

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqt6sql6-mysql
-    qt6-qpa-plugins libgl-dev
+    qt6-qpa-plugins libgl-dev qt6-translations-l10n
     libsodium-dev
     mariadb-server mariadb-client
     fonts-dejavu-core

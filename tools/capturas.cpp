@@ -27,6 +27,7 @@
 #include "ui/reports/imprimir.h"
 #include "ui/sales/ventas.h"
 #include "ui/service/serviciot.h"
+#include "ui/shell/copiaseguridad.h"
 #include "ui/shell/inicio.h"
 #include "ui/shell/login.h"
 #include "ui/shell/splash.h"
@@ -37,7 +38,9 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -195,7 +198,6 @@ public:
         QTextStream(stderr) << "Error en las capturas: " << texto << Qt::endl;
     }
 
-private:
     static bool esperar(const std::function<bool()> &condicion)
     {
         QDeadlineTimer plazo(kPlazoVentanaMs);
@@ -208,6 +210,7 @@ private:
         return true;
     }
 
+private:
     QString m_png;
     QString m_pdf;
     QString m_ajustes;
@@ -234,7 +237,43 @@ void agregarPartes(QWidget *pantalla, const char *boton, std::initializer_list<i
     }
 }
 
-void recorrerPantallas(Capturas &c)
+// The menu while a backup runs, with what it has written so far: a backup command that writes
+// a temporary file as backup.sh does, then waits until it is let go.
+void copiaEnCurso(Capturas &c, Inicio &menu, const QString &trabajo)
+{
+    const QString suelta = trabajo + QStringLiteral("/suelta");
+    const QString script = trabajo + QStringLiteral("/copia-lenta.sh");
+    QFile archivo(script);
+    if (!archivo.open(QIODevice::WriteOnly)) {
+        c.fallo(QStringLiteral("no se pudo escribir %1").arg(script));
+        return;
+    }
+    archivo.write("mkdir -p \"$NODREL_BACKUP_DIR\"\n"
+                  "head -c 3565158 /dev/zero > \"$NODREL_BACKUP_DIR/.copia-en-curso-Xp4tQz\"\n"
+                  "while [ ! -e \"$1\" ]; do sleep 0.05; done\n");
+    archivo.close();
+    {
+        QSettings s(qEnvironmentVariable("NODREL_SETTINGS"), QSettings::IniFormat);
+        s.setValue(QStringLiteral("backup/command"),
+                   QStringLiteral("sh \"%1\" \"%2\"").arg(script, suelta));
+    }
+    auto *copia = menu.findChild<CopiaSeguridad *>();
+    auto *texto = menu.findChild<QLabel *>(QStringLiteral("textoCopia"));
+    menu.copiaSeguridad();
+    if (!texto)
+        texto = menu.findChild<QLabel *>(QStringLiteral("textoCopia"));
+    if (!copia || !texto ||
+        !Capturas::esperar([texto] { return texto->text().contains(QStringLiteral("MB")); })) {
+        c.fallo(QStringLiteral("menu-copia: la copia no mostró su avance"));
+    } else {
+        c.guardar(&menu, QStringLiteral("menu-copia"));
+    }
+    QFile(suelta).open(QIODevice::WriteOnly);
+    if (copia && !Capturas::esperar([copia] { return !copia->enCurso(); }))
+        c.fallo(QStringLiteral("menu-copia: la copia no terminó"));
+}
+
+void recorrerPantallas(Capturas &c, const QString &trabajo)
 {
     {
         Splash splash;
@@ -251,6 +290,7 @@ void recorrerPantallas(Capturas &c)
         return;
     }
     c.guardar(&menu, QStringLiteral("menu"));
+    copiaEnCurso(c, menu, trabajo);
 
     {
         Login login(&menu);
@@ -381,7 +421,7 @@ int main(int argc, char *argv[])
     } else if (!DatosDemo::llenar(Module1::conexion().db(), Reloj::hoy(), &error)) {
         capturas.fallo(QStringLiteral("no se pudo cargar la demostración: ") + error);
     } else {
-        recorrerPantallas(capturas);
+        recorrerPantallas(capturas, trabajo.path());
     }
     Module1::conexion().Cerrar();
     servidor.detener();

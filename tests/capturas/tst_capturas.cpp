@@ -31,13 +31,21 @@ struct Esperada {
     QSize tamano;
 };
 const Esperada kEsperadas[] = {
-    {"splash", {501, 301}},   {"splash-preparando", {501, 301}},
-    {"menu", {800, 600}},     {"login", {}},
-    {"nuevaorden", {}},       {"buscar", {}},
-    {"serviciot", {}},        {"articulos", {}},
-    {"ventas", {}},           {"imprimir", {}},
-    {"usuarios", {}},         {"documento-ticket", {}},
-    {"documento-recibo", {}}, {"documento-faltantes", {}},
+    {"splash", {501, 301}},
+    {"splash-preparando", {501, 301}},
+    {"menu", {800, 600}},
+    {"menu-copia", {800, 600}},
+    {"login", {}},
+    {"nuevaorden", {}},
+    {"buscar", {}},
+    {"serviciot", {}},
+    {"articulos", {}},
+    {"ventas", {}},
+    {"imprimir", {}},
+    {"usuarios", {}},
+    {"documento-ticket", {}},
+    {"documento-recibo", {}},
+    {"documento-faltantes", {}},
     {"documento-caja", {}},
 };
 

@@ -172,10 +172,10 @@ void tst_PapelBlanco::ajustes_data()
         << QByteArray("[printing]\npreview=true\npapel=blanco\n[shop]\nname=Taller Ñandú\n"
                       "address=Córdoba 12\nphone=4321\n")
         << true << true << QStringList{u"Taller Ñandú"_qs, u"Córdoba 12"_qs, u"4321"_qs};
-    QTest::newRow("mayúsculas y blancos") << QByteArray("[printing]\npapel=\" Blanco \"\n")
-                                          << false << true << vacio;
-    QTest::newRow("papel desconocido") << QByteArray("[printing]\npapel=carta\n") << false
-                                       << false << vacio;
+    QTest::newRow("mayúsculas y blancos")
+        << QByteArray("[printing]\npapel=\" Blanco \"\n") << false << true << vacio;
+    QTest::newRow("papel desconocido")
+        << QByteArray("[printing]\npapel=carta\n") << false << false << vacio;
     QTest::newRow("preimpreso") << QByteArray("[printing]\npapel=preimpreso\n") << false << false
                                 << vacio;
 }
@@ -225,10 +225,10 @@ void tst_PapelBlanco::renglones_data()
     QTest::newRow("blancos repetidos") << "  uno   dos  " << 10 << QStringList{"uno dos"};
     QTest::newRow("palabra más larga que el renglón")
         << "ab cdefghijklmnop" << 5 << QStringList{"ab", "cdefg", "hijkl", "mnop"};
-    QTest::newRow("saltos escritos") << "uno\ndos\r\ntres" << 20
-                                     << QStringList{"uno", "dos", "tres"};
-    QTest::newRow("renglón vacío entre párrafos") << "uno\n\ndos" << 20
-                                                  << QStringList{"uno", "dos"};
+    QTest::newRow("saltos escritos")
+        << "uno\ndos\r\ntres" << 20 << QStringList{"uno", "dos", "tres"};
+    QTest::newRow("renglón vacío entre párrafos")
+        << "uno\n\ndos" << 20 << QStringList{"uno", "dos"};
 }
 
 void tst_PapelBlanco::renglones()
@@ -247,13 +247,14 @@ void tst_PapelBlanco::membrete_data()
     QTest::newRow("completo") << QStringList{"Taller La Puntada", "Av. Mitre 1234, Rosario",
                                              "341 555-0101"}
                               << kMembrete;
-    QTest::newRow("sin teléfono")
-        << QStringList{"Taller La Puntada", "Av. Mitre 1234, Rosario", " "}
-        << QStringList{kMembrete[0], linea(10, {{1, u"Av. Mitre 1234, Rosario"_qs}}), kRaya,
-                       linea(10)};
-    QTest::newRow("solo teléfono") << QStringList{"", "", "341 555-0101"}
-                                   << QStringList{linea(10, {{1, u"Tel. 341 555-0101"_qs}}),
-                                                  kRaya, linea(10)};
+    QTest::newRow("sin teléfono") << QStringList{"Taller La Puntada", "Av. Mitre 1234, Rosario",
+                                                 " "}
+                                  << QStringList{kMembrete[0],
+                                                 linea(10, {{1, u"Av. Mitre 1234, Rosario"_qs}}),
+                                                 kRaya, linea(10)};
+    QTest::newRow("solo teléfono")
+        << QStringList{"", "", "341 555-0101"}
+        << QStringList{linea(10, {{1, u"Tel. 341 555-0101"_qs}}), kRaya, linea(10)};
     QTest::newRow("nada") << QStringList{"", "", ""} << QStringList();
 }
 
@@ -275,38 +276,51 @@ void tst_PapelBlanco::ticket()
 {
     QVERIFY(ticketDePrueba().imprimir());
 
-    const QStringList cuerpo = kMembrete + QStringList{
-        linea(12, {{1, u"Orden de Trabajo"_qs}, {40, u"N°: 42"_qs}}),
-        linea(10),
-        linea(10, {{1, u"Cliente:"_qs}, {13, u"Pérez, Ana"_qs}, {37, u"Teléfono:"_qs},
-                   {52, u"555-1234"_qs}}),
-        linea(10, {{1, u"Domicilio:"_qs}, {13, u"Mitre 12"_qs}, {37, u"Localidad:"_qs},
-                   {52, u"Rosario"_qs}}),
-        linea(10),
-        linea(10, {{1, u"Máquina:"_qs}, {13, u"Singer 550"_qs}, {37, u"Máquina N°:"_qs},
-                   {52, u"A123"_qs}}),
-        linea(10, {{1, u"Tipo:"_qs}, {13, u"Tejer"_qs}, {37, u"Suplemento:"_qs},
-                   {52, u"9"_qs}}),
-        linea(10),
-        linea(10, {{1, u"Reparación:"_qs}}),
-        linea(10, {{3, u"Cambiar correa y lanzadera, ajustar tensión del hilo y limpiar"_qs}}),
-        linea(10, {{3, u"el conjunto"_qs}}),
-        linea(10, {{1, u"Observaciones:"_qs}}),
-        linea(10, {{3, u"Trae funda."_qs}}),
-        linea(10, {{3, u"Falta la tapa."_qs}}),
-        linea(10),
-        linea(10, {{1, u"Recibida:"_qs}, {13, u"7/11/2004"_qs}, {37, u"Entrega:"_qs},
-                   {52, u"15/11/2004"_qs}}),
-        linea(11, {{1, u"Precio: 150 pesos"_qs}}),
-    };
-    const QStringList talon = cuerpo + QStringList{
-        linea(10),
-        linea(10, {{1, QStringLiteral("- ").repeated(32).trimmed()}}),
-        linea(10, {{1, u"Orden N°: 42"_qs}}),
-        linea(10, {{1, u"Apellido:"_qs}, {13, u"Pérez, Ana"_qs}, {37, u"Máquina N°:"_qs},
-                   {52, u"A123"_qs}}),
-        linea(10, {{1, u"Dirección:"_qs}, {13, u"Mitre 12"_qs}}),
-    };
+    const QStringList cuerpo =
+        kMembrete +
+        QStringList{
+            linea(12, {{1, u"Orden de Trabajo"_qs}, {40, u"N°: 42"_qs}}),
+            linea(10),
+            linea(10, {{1, u"Cliente:"_qs},
+                       {13, u"Pérez, Ana"_qs},
+                       {37, u"Teléfono:"_qs},
+                       {52, u"555-1234"_qs}}),
+            linea(10, {{1, u"Domicilio:"_qs},
+                       {13, u"Mitre 12"_qs},
+                       {37, u"Localidad:"_qs},
+                       {52, u"Rosario"_qs}}),
+            linea(10),
+            linea(10, {{1, u"Máquina:"_qs},
+                       {13, u"Singer 550"_qs},
+                       {37, u"Máquina N°:"_qs},
+                       {52, u"A123"_qs}}),
+            linea(10,
+                  {{1, u"Tipo:"_qs}, {13, u"Tejer"_qs}, {37, u"Suplemento:"_qs}, {52, u"9"_qs}}),
+            linea(10),
+            linea(10, {{1, u"Reparación:"_qs}}),
+            linea(10, {{3, u"Cambiar correa y lanzadera, ajustar tensión del hilo y limpiar"_qs}}),
+            linea(10, {{3, u"el conjunto"_qs}}),
+            linea(10, {{1, u"Observaciones:"_qs}}),
+            linea(10, {{3, u"Trae funda."_qs}}),
+            linea(10, {{3, u"Falta la tapa."_qs}}),
+            linea(10),
+            linea(10, {{1, u"Recibida:"_qs},
+                       {13, u"7/11/2004"_qs},
+                       {37, u"Entrega:"_qs},
+                       {52, u"15/11/2004"_qs}}),
+            linea(11, {{1, u"Precio: 150 pesos"_qs}}),
+        };
+    const QStringList talon =
+        cuerpo + QStringList{
+                     linea(10),
+                     linea(10, {{1, QStringLiteral("- ").repeated(32).trimmed()}}),
+                     linea(10, {{1, u"Orden N°: 42"_qs}}),
+                     linea(10, {{1, u"Apellido:"_qs},
+                                {13, u"Pérez, Ana"_qs},
+                                {37, u"Máquina N°:"_qs},
+                                {52, u"A123"_qs}}),
+                     linea(10, {{1, u"Dirección:"_qs}, {13, u"Mitre 12"_qs}}),
+                 };
     const QList<DocumentoGrabado> documentos = m_impresion->documentos();
     QCOMPARE(documentos.size(), 2);
     QCOMPARE(documentos[0].comoTexto(), cuerpo.join(u'\n'));
@@ -371,11 +385,15 @@ void tst_PapelBlanco::listaFaltantes_data()
     QTest::newRow("dos por reponer")
         << "(1,101,'Aguja 130/705',80,150,2,3),(2,102,'Correa dentada',6,12.5,5,5),"
            "(3,103,'Bobina metálica',4,8,0,10)"
-        << QStringList{linea(10, {{1, u" 101 "_qs}, {13, u"Aguja 130/705"_qs}, {46, u" 2 "_qs},
-                                  {55, u" 3 "_qs}}),
-                       linea(10, {{1, u" 103 "_qs}, {13, u"Bobina metálica"_qs}, {46, u" 0 "_qs},
-                                  {55, u" 10 "_qs}}),
-                       kRaya, linea(10, {{1, u"2 artículos por reponer."_qs}})};
+        << QStringList{
+               linea(
+                   10,
+                   {{1, u" 101 "_qs}, {13, u"Aguja 130/705"_qs}, {46, u" 2 "_qs}, {55, u" 3 "_qs}}),
+               linea(10, {{1, u" 103 "_qs},
+                          {13, u"Bobina metálica"_qs},
+                          {46, u" 0 "_qs},
+                          {55, u" 10 "_qs}}),
+               kRaya, linea(10, {{1, u"2 artículos por reponer."_qs}})};
     QTest::newRow("uno") << "(1,101,'Aguja 130/705',80,150,2,3)"
                          << QStringList{linea(10, {{1, u" 101 "_qs},
                                                    {13, u"Aguja 130/705"_qs},
@@ -399,8 +417,8 @@ void tst_PapelBlanco::listaFaltantes()
         QStringList{
             linea(12, {{1, u"Artículos por debajo del stock mínimo"_qs}, {43, u"26/11/2004"_qs}}),
             linea(10),
-            linea(10, {{1, u"Código"_qs}, {13, u"Detalle"_qs}, {46, u"Stock"_qs},
-                       {55, u"Mínimo"_qs}}),
+            linea(10,
+                  {{1, u"Código"_qs}, {13, u"Detalle"_qs}, {46, u"Stock"_qs}, {55, u"Mínimo"_qs}}),
             kRaya,
         } +
         filas;
@@ -472,9 +490,9 @@ void tst_PapelBlanco::cajaDiaria()
         reparaciones +
         QStringList{
             kRaya,
-            linea(10, {{1, u"Totales:"_qs},
-                       {22, totalesReparaciones[0]},
-                       {40, totalesReparaciones[1]}}),
+            linea(
+                10,
+                {{1, u"Totales:"_qs}, {22, totalesReparaciones[0]}, {40, totalesReparaciones[1]}}),
         };
     QCOMPARE(m_impresion->documentos().size(), 1);
     QCOMPARE(m_impresion->documentos().first().comoTexto(), esperado.join(u'\n'));

@@ -1,5 +1,6 @@
 #include "articulosprueba.h"
 #include "basedatosprueba.h"
+#include "lineaesperada.h"
 #include "pantallaprueba.h"
 #include "salidagrabada.h"
 #include "teclado.h"
@@ -75,26 +76,6 @@ QStringList guardados()
     }
     return filas;
 }
-
-// An expected printed line: texts at character columns, as the recording printer lays them out.
-class Linea {
-public:
-    explicit Linea(int puntos) : m_puntos(puntos) {}
-    Linea &en(int columna, const QString &texto)
-    {
-        m_texto = m_texto.leftJustified(columna - 1, u' ') + texto;
-        return *this;
-    }
-    operator QString() const
-    {
-        const QString tamano = QStringLiteral("[%1]").arg(m_puntos);
-        return m_texto.isEmpty() ? tamano : tamano + u' ' + m_texto;
-    }
-
-private:
-    int m_puntos;
-    QString m_texto;
-};
 
 } // namespace
 

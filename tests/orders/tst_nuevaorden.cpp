@@ -1,4 +1,5 @@
 #include "basedatosprueba.h"
+#include "lineaesperada.h"
 #include "ordenesprueba.h"
 #include "salidagrabada.h"
 #include "teclado.h"
@@ -49,27 +50,6 @@ public:
         SalidaGrabada::terminarDocumento();
         return ErrorImpresion{482, QStringLiteral("La impresora no tiene papel.")};
     }
-};
-
-// A printed line for the expected ticket: texts at character columns (column 1 is the
-// first character), as the recording printer lays them out.
-class Linea {
-public:
-    explicit Linea(int puntos) : m_puntos(puntos) {}
-    Linea &en(int columna, const QString &texto)
-    {
-        m_texto = m_texto.leftJustified(columna - 1, u' ') + texto;
-        return *this;
-    }
-    operator QString() const
-    {
-        const QString tamano = QStringLiteral("[%1]").arg(m_puntos);
-        return m_texto.isEmpty() ? tamano : tamano + u' ' + m_texto;
-    }
-
-private:
-    int m_puntos;
-    QString m_texto;
 };
 
 QStringList vacias(int cuantas, int puntos)

@@ -649,9 +649,8 @@ void tst_Service::vistaPreviaDecideSiTermina()
         s.setValue(QStringLiteral("printing/pdf"), true);
         s.setValue(QStringLiteral("printing/pdf_folder"), carpeta.path());
     }
-    const auto restaurar = qScopeGuard([&] {
-        QSettings(ajustes, QSettings::IniFormat).remove(QStringLiteral("printing"));
-    });
+    const auto restaurar = qScopeGuard(
+        [&] { QSettings(ajustes, QSettings::IniFormat).remove(QStringLiteral("printing")); });
     impresora().instalarSalida(nullptr);
     cargarPartes();
     const QString id = insertarOrden(42);

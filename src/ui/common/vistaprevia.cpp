@@ -4,17 +4,18 @@
 #include "ui/common/documentoimpreso.h"
 #include "ui/common/salidapdf.h"
 #include "ui/common/salidapintada.h"
+#include "ui/common/traducciones.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QTranslator>
 
 namespace VistaPrevia {
@@ -33,22 +34,6 @@ protected:
         return nullptr; // never asked: the device is the preview's
     }
 };
-
-// The preview and the printer choice are Qt's own windows: their buttons and labels speak
-// Spanish where Qt's translations are installed.
-void instalarTextosDeQt()
-{
-    static bool intentado = false;
-    if (intentado || !QCoreApplication::instance())
-        return;
-    intentado = true;
-    auto *traductor = new QTranslator(QCoreApplication::instance());
-    if (traductor->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(traductor);
-    else
-        delete traductor;
-}
 
 std::optional<ErrorImpresion> prepararPdf(QPrinter &impresora, const QString &carpeta)
 {
@@ -96,7 +81,7 @@ std::optional<ErrorImpresion> errorAlImprimir(const QPrinter &impresora)
 Resultado mostrar(const DocumentoImpreso &documento, const AjustesImpresion &ajustes,
                   bool hayImpresora)
 {
-    instalarTextosDeQt();
+    instalarTraduccionesDeQt();
     QPrinter impresora(QPrinter::HighResolution);
     if (ajustes.siemprePdf || !hayImpresora) {
         if (std::optional<ErrorImpresion> error = prepararPdf(impresora, ajustes.carpetaPdf))
@@ -112,6 +97,11 @@ Resultado mostrar(const DocumentoImpreso &documento, const AjustesImpresion &aju
     QPrintPreviewDialog dialogo(&impresora, QApplication::activeWindow());
     dialogo.setObjectName(QStringLiteral("vistaprevia"));
     dialogo.setWindowTitle(QStringLiteral("Vista previa"));
+    // Qt's own size shows the page too small to read; most of the screen shows it whole.
+    if (const QScreen *pantalla = dialogo.screen()) {
+        const QSize disponible = pantalla->availableSize();
+        dialogo.resize(qMin(disponible.width() * 9 / 10, 1000), disponible.height() * 9 / 10);
+    }
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo,
                      [&documento](QPrinter *destino) {
                          SalidaEnImpresora salida(*destino);

@@ -49,9 +49,10 @@ bool imprimirEnBlanco(QSqlQuery &q)
     }
     q.finish();
     PapelBlanco::raya();
-    p.imprimir({I::texto(cuantos == 0 ? QStringLiteral("Ningún artículo por reponer.")
-                         : cuantos == 1 ? QStringLiteral("1 artículo por reponer.")
-                                        : QStringLiteral("%1 artículos por reponer.").arg(cuantos))});
+    p.imprimir(
+        {I::texto(cuantos == 0   ? QStringLiteral("Ningún artículo por reponer.")
+                  : cuantos == 1 ? QStringLiteral("1 artículo por reponer.")
+                                 : QStringLiteral("%1 artículos por reponer.").arg(cuantos))});
     return p.finDocumento();
 }
 

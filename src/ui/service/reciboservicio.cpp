@@ -27,9 +27,9 @@ bool imprimirEnBlanco(const ReciboServicio &r)
     p.imprimir({I::texto(r.titulo)});
     p.setTamano(10);
     vacias(1);
-    p.imprimir({I::texto(r.orden), I::tab(30),
-                I::texto(QStringLiteral("Fecha de Entrega: ") + r.diae + u'/' + r.mese + u'/' +
-                         r.anioe)});
+    p.imprimir(
+        {I::texto(r.orden), I::tab(30),
+         I::texto(QStringLiteral("Fecha de Entrega: ") + r.diae + u'/' + r.mese + u'/' + r.anioe)});
     vacias(1);
     p.imprimir({I::texto(QStringLiteral("Código")), I::tab(kDetalle),
                 I::texto(QStringLiteral("Detalle")), I::tab(kPrecio),

@@ -4,6 +4,7 @@
 #include "data/senalesterminacion.h"
 #include "recursos.h"
 #include "ui/common/mensajes.h"
+#include "ui/common/traducciones.h"
 #include "ui/shell/inicio.h"
 #include "ui/shell/splash.h"
 
@@ -30,6 +31,7 @@ Arranque::~Arranque()
 bool Arranque::iniciar()
 {
     inicializarRecursos();
+    instalarTraduccionesDeQt();
     m_instancia = std::make_unique<InstanciaUnica>(Ajustes::carpetaDatos());
     if (!m_instancia->tomar()) {
         Mensajes::informacion(QStringLiteral("Nodrel ya está abierto en esta cuenta."));
@@ -80,7 +82,8 @@ bool Arranque::iniciar()
     ServidorPrivado *servidor = m_servidor.get();
     m_hilo = QThread::create([this, servidor] { m_servidorListo = servidor->iniciar(); });
     m_hilo->setObjectName(QStringLiteral("servidor"));
-    QObject::connect(m_hilo, &QThread::finished, qApp, [this] { servidorPreparado(); });
+    // Delivered in the windows' thread; dropped with the thread object if the program ends first.
+    QObject::connect(m_hilo, &QThread::finished, m_hilo, [this] { servidorPreparado(); });
     m_hilo->start();
     return true;
 }
