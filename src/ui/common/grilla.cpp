@@ -286,13 +286,18 @@ void Grilla::setAnchoColumna(int columna, int twips)
     if (columna < 0 || columna >= columnas())
         return;
     twips = std::max(twips, 0);
+    // Lists set their widths at every refill: a width already in force costs nothing.
+    const int pixeles = std::max(1, (twips + 7) / 15);
+    if (m_anchosTwips[columna] == twips && isColumnHidden(columna) == (twips == 0) &&
+        (twips == 0 || columnWidth(columna) == pixeles))
+        return;
     m_anchosTwips[columna] = twips;
     if (twips == 0) {
         setColumnHidden(columna, true);
         return;
     }
     setColumnHidden(columna, false);
-    setColumnWidth(columna, std::max(1, (twips + 7) / 15));
+    setColumnWidth(columna, pixeles);
 }
 
 int Grilla::anchoColumna(int columna) const
@@ -311,10 +316,10 @@ void Grilla::agregarFila(const QString &celdasConTabs)
 
 void Grilla::setFuente(std::unique_ptr<Fuente> fuente)
 {
-    const int antes = filas();
     m_modelo->ponerFuente(std::move(fuente));
-    // Like a refill: a list that gets its rows this way starts at its first row.
-    seleccionarPrimeraSiHaceFalta(antes);
+    // Like a refill: the old rows are gone, and a list that gets its rows this way starts at
+    // its first row.
+    seleccionarPrimeraSiHaceFalta(0);
 }
 
 Grilla::Fuente *Grilla::fuente() const

@@ -302,17 +302,25 @@ void ListaArticulos::campoElegidoDeLaLista()
     m_campoElegido->setText(m_campo->currentText());
 }
 
-bool ListaArticulos::llenar()
+void ListaArticulos::vaciar()
 {
     m_grilla->setFilas(0);
     m_grilla->limpiar();
+}
+
+// The grid keeps its rows until the new ones are read: one reset of the grid per keystroke
+// instead of two, which is most of what a narrow search costs beyond its statement.
+bool ListaArticulos::llenar()
+{
     for (int c = 0; c < int(m_anchos.size()); ++c)
         m_grilla->setAnchoColumna(c, m_anchos[c]);
 
     // A field the list does not know finds nothing; it is not an error.
     const QString columna = columnaDeBusqueda(m_campo->currentText());
-    if (columna.isEmpty())
+    if (columna.isEmpty()) {
+        vaciar();
         return true;
+    }
     const QString donde =
         QStringLiteral(" FROM articulos WHERE ") + columna + QStringLiteral("  LIKE ?");
     // The key after the field keeps parts with the same value in one order from keystroke to
@@ -325,16 +333,20 @@ bool ListaArticulos::llenar()
         prepararDecimalesExactos(QStringLiteral("SELECT *") + donde + orden +
                                      QStringLiteral(" LIMIT ") + QString::number(kFilasPorPagina),
                                  patron);
-    if (!ejecutar(q))
+    if (!ejecutar(q)) {
+        vaciar();
         return false;
+    }
     QVector<int> ids;
     const QHash<int, Celdas> primeras = leerCeldas(q, &ids);
     if (ids.size() == kFilasPorPagina) {
         // A longer list: the keys of all its parts, which the field's index gives without
         // reading the parts themselves.
         QSqlQuery claves = preparar(QStringLiteral("SELECT id") + donde + orden, patron);
-        if (!ejecutar(claves))
+        if (!ejecutar(claves)) {
+            vaciar();
             return false;
+        }
         ids.clear();
         ids.reserve(std::max(claves.size(), 0));
         while (claves.next())

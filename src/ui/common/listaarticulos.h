@@ -90,6 +90,7 @@ signals:
 
 private:
     void campoElegidoDeLaLista();
+    void vaciar();
 
     Grilla *m_grilla;
     QComboBox *m_campo;
