@@ -164,16 +164,7 @@ echo
 sentencias_sql
 echo
 if [ "$confirmado" != si ]; then
-    printf "¿Continuar? (s/N) " >&2
-    respuesta=""
-    read -r respuesta || true
-    case "$respuesta" in
-    s | S | si | SI | Si | sí | Sí | SÍ) ;;
-    *)
-        echo "Actualización cancelada: no se cambió nada." >&2
-        exit 1
-        ;;
-    esac
+    seguir_o_cancelar "Actualización cancelada: no se cambió nada."
 fi
 
 echo "Haciendo la copia de respaldo..."

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Shared by backup.sh and restore.sh (sourced, not run): which database to reach, from the
-# variables Nodrel sets (NODREL_DB_SOCKET, or NODREL_DB_HOST and NODREL_DB_PORT;
+# Shared by backup.sh, restore.sh and actualizar-base.sh (sourced, not run): which database to
+# reach, from the variables Nodrel sets (NODREL_DB_SOCKET, or NODREL_DB_HOST and NODREL_DB_PORT;
 # NODREL_DB_USER, NODREL_DB_NAME; the password in MYSQL_PWD) or, with none set, Nodrel's
 # private server as this account's own user. Leaves the client options in the array `conexion`
-# and a description in `donde`.
+# and a description in `donde`; seguir_o_cancelar asks before a change.
 
 datos="${XDG_DATA_HOME:-$HOME/.local/share}/nodrel"
 
@@ -38,3 +38,18 @@ else
     conexion+=(--socket="$(socket_privado)")
     donde="el servidor privado de Nodrel"
 fi
+
+# Asks on the terminal whether to go on; anything but a yes prints the reason given and ends
+# the script before it has changed anything.
+seguir_o_cancelar() {
+    printf "¿Continuar? (s/N) " >&2
+    local respuesta=""
+    read -r respuesta || true
+    case "$respuesta" in
+    s | S | si | SI | Si | sí | Sí | SÍ) ;;
+    *)
+        echo "$1" >&2
+        exit 1
+        ;;
+    esac
+}

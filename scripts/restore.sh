@@ -43,16 +43,7 @@ cliente="$(command -v mariadb || command -v mysql || true)"
 if [ "$confirmado" != si ]; then
     echo "Se reemplazarán las tablas de la base de datos «$base» ($donde)" >&2
     echo "con el contenido de la copia «$archivo»." >&2
-    printf "¿Continuar? (s/N) " >&2
-    respuesta=""
-    read -r respuesta || true
-    case "$respuesta" in
-    s | S | si | SI | Si | sí | Sí | SÍ) ;;
-    *)
-        echo "Restauración cancelada: la base de datos no se modificó." >&2
-        exit 1
-        ;;
-    esac
+    seguir_o_cancelar "Restauración cancelada: la base de datos no se modificó."
 fi
 
 # --no-defaults: the machine's own client option files cannot redirect the restore.

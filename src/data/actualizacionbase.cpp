@@ -1,5 +1,6 @@
 #include "data/actualizacionbase.h"
 
+#include "data/class1.h"
 #include "data/limitescolumnas.h"
 #include "data/module1.h"
 #include "data/revisionesquema.h"
@@ -11,10 +12,6 @@
 namespace {
 
 const QString kJuego = QStringLiteral("CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
-
-// As the program's own connection: strict, with the zero date that old orders hold allowed.
-constexpr auto kModoSql = "SET SESSION sql_mode='STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
-                          "NO_ENGINE_SUBSTITUTION'";
 
 const QString kNombreConexion = QStringLiteral("nodrel-actualizacion");
 
@@ -59,30 +56,16 @@ ErrorBaseDatos errorDe(const QSqlQuery &q)
 
 bool abrir(QSqlDatabase &db, const AjustesBaseDatos &p, ErrorBaseDatos *error)
 {
-    db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kNombreConexion);
-    db.setDatabaseName(p.base);
-    db.setUserName(p.usuario);
-    db.setPassword(p.clave);
     // No read time-out: rebuilding a large table takes what it takes, and a client that gives
     // up does not stop the server.
-    QString opciones = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5");
-    if (!p.socket.isEmpty()) {
-        opciones += QStringLiteral(";UNIX_SOCKET=") + p.socket;
-        db.setHostName(QStringLiteral("localhost"));
-    } else {
-        db.setHostName(p.host);
-        db.setPort(p.puerto);
-    }
-    db.setConnectOptions(opciones);
-    if (!db.open()) {
-        *error = ErrorBaseDatos::de(db.lastError());
+    if (!Class1::abrirConexion(kNombreConexion, p, QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"),
+                               error))
         return false;
-    }
+    db = QSqlDatabase::database(kNombreConexion, false);
     QSqlQuery q(db);
     // A workstation still in the middle of a sale holds its tables: wait a minute for it, not
     // for ever.
-    if (!q.exec(QStringLiteral("SET NAMES utf8mb4")) || !q.exec(QString::fromLatin1(kModoSql)) ||
-        !q.exec(QStringLiteral("SET SESSION lock_wait_timeout=60"))) {
+    if (!q.exec(QStringLiteral("SET SESSION lock_wait_timeout=60"))) {
         *error = errorDe(q);
         return false;
     }

@@ -19,22 +19,13 @@ constexpr int kErrorSinServidor = 2002;
 
 } // namespace
 
-bool Class1::Conectar()
+bool Class1::abrirConexion(const QString &nombre, const AjustesBaseDatos &p, QString opciones,
+                           ErrorBaseDatos *error)
 {
-    Cerrar();
-    // Another server or database may have other column lengths.
-    LimitesColumnas::olvidar();
-    const AjustesBaseDatos &p = Module1::parametros();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kNombreConexion);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nombre);
     db.setDatabaseName(p.base);
     db.setUserName(p.usuario);
     db.setPassword(p.clave);
-    // Short time-outs: a dead server gives a message, not a frozen window. No automatic
-    // reconnect: it would silently break an interrupted transaction into loose statements.
-    // Found rows rather than changed rows: an UPDATE of one chosen row that stores the same
-    // values still counts that row, so a count of 0 means the row is gone.
-    QString opciones = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=60;"
-                                      "MYSQL_OPT_WRITE_TIMEOUT=60;CLIENT_FOUND_ROWS");
     if (!p.socket.isEmpty()) {
         opciones += QStringLiteral(";UNIX_SOCKET=") + p.socket;
         db.setHostName(QStringLiteral("localhost"));
@@ -44,19 +35,35 @@ bool Class1::Conectar()
     }
     db.setConnectOptions(opciones);
     if (!db.open()) {
-        const ErrorBaseDatos e = ErrorBaseDatos::de(db.lastError());
-        m_numeroError = e.numero;
-        m_error = e.texto;
-        m_errorPropio = false;
+        *error = ErrorBaseDatos::de(db.lastError());
         return false;
     }
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SET NAMES utf8mb4")) || !q.exec(QString::fromLatin1(kModoSql))) {
-        const ErrorBaseDatos e = ErrorBaseDatos::de(q.lastError());
+        *error = ErrorBaseDatos::de(q.lastError());
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool Class1::Conectar()
+{
+    Cerrar();
+    // Another server or database may have other column lengths.
+    LimitesColumnas::olvidar();
+    // Short time-outs: a dead server gives a message, not a frozen window. No automatic
+    // reconnect: it would silently break an interrupted transaction into loose statements.
+    // Found rows rather than changed rows: an UPDATE of one chosen row that stores the same
+    // values still counts that row, so a count of 0 means the row is gone.
+    ErrorBaseDatos e;
+    if (!abrirConexion(kNombreConexion, Module1::parametros(),
+                       QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=60;"
+                                      "MYSQL_OPT_WRITE_TIMEOUT=60;CLIENT_FOUND_ROWS"),
+                       &e)) {
         m_numeroError = e.numero;
         m_error = e.texto;
         m_errorPropio = false;
-        db.close();
         return false;
     }
     m_perdida = false;

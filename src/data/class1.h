@@ -38,6 +38,13 @@ public:
 
     static inline const QString kNombreConexion = QStringLiteral("nodrel");
 
+    // Adds the connection named nombre to the server of the settings (its socket, or its host
+    // and port) with the given client options, opens it and sets up its session as every
+    // connection of the program has it: utf8mb4, strict mode. False, with the error filled in,
+    // when the server cannot be reached or refuses.
+    static bool abrirConexion(const QString &nombre, const AjustesBaseDatos &p, QString opciones,
+                              ErrorBaseDatos *error);
+
 private:
     void reiniciarServidor();
 

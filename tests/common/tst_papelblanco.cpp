@@ -1,4 +1,5 @@
 #include "basedatosprueba.h"
+#include "lineaesperada.h"
 #include "salidagrabada.h"
 #include "vistapreviaprueba.h"
 
@@ -24,16 +25,6 @@
 using Respuesta = VistaPreviaPrueba::Respuesta;
 
 namespace {
-
-// A printed line as the recording printer lays it out: its size, then texts at character
-// columns (column 1 is the first character).
-QString linea(int puntos, const QList<std::pair<int, QString>> &textos = {})
-{
-    QString t;
-    for (const auto &[columna, parte] : textos)
-        t = t.leftJustified(columna - 1, u' ') + parte;
-    return QStringLiteral("[%1]").arg(puntos) + (t.isEmpty() ? QString() : u' ' + t);
-}
 
 const QString kRaya = linea(10, {{1, QString(64, u'_')}});
 

@@ -403,21 +403,15 @@ void tst_Buscar::borrar_data()
 void tst_Buscar::borrar()
 {
     QFETCH(bool, si);
-    Orden primera;
-    primera.norden = 5;
-    insertar(primera);
-    Orden elegida;
-    elegida.norden = 6;
-    const QString id = insertar(elegida);
+    insertar({.norden = 5});
+    const QString id = insertar({.norden = 6});
     QSqlQuery q(Module1::conexion().db());
     QVERIFY(q.exec("INSERT INTO reparaciones VALUES (NULL, 6, '2004-11-30', 10, 20, 'Terminda')"));
 
     Buscar *b = abrirLista();
     grilla(b)->setFilaActual(filaDeOrden(b, QStringLiteral("6")));
     // An order stored meanwhile shows that the list was rebuilt, whatever the answer.
-    Orden nueva;
-    nueva.norden = 7;
-    insertar(nueva);
+    insertar({.norden = 7});
 
     m_respuesta = si;
     QTest::mouseClick(b->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
@@ -437,12 +431,8 @@ void tst_Buscar::borrar()
 
 void tst_Buscar::entregar()
 {
-    Orden otra;
-    otra.norden = 8;
-    insertar(otra);
-    Orden orden;
-    orden.norden = 7;
-    const QString id = insertar(orden);
+    insertar({.norden = 8});
+    const QString id = insertar({.norden = 7});
     QSqlQuery q(Module1::conexion().db());
     QVERIFY(q.exec("INSERT INTO reparaciones VALUES (NULL, 7, '2004-11-30', 10, 20, 'Terminda'),"
                    "(NULL, 7, '2004-12-02', 5, 0, 'Terminada'),"
@@ -466,9 +456,7 @@ void tst_Buscar::entregar()
 // repair records are not.
 void tst_Buscar::entregarFallidoNoDejaNada()
 {
-    Orden orden;
-    orden.norden = 9;
-    const QString id = insertar(orden);
+    const QString id = insertar({.norden = 9});
     QSqlQuery q(Module1::conexion().db());
     QVERIFY(q.exec("INSERT INTO reparaciones VALUES (NULL, 9, '2004-11-30', 10, 20, 'Terminda')"));
     QVERIFY2(q.exec("CREATE TRIGGER reparaciones_cerradas BEFORE UPDATE ON reparaciones "
@@ -504,12 +492,8 @@ void tst_Buscar::ordenBorradaMientras()
 {
     QFETCH(QString, boton);
     QFETCH(QStringList, textos);
-    Orden otra;
-    otra.norden = 8;
-    insertar(otra);
-    Orden borrada;
-    borrada.norden = 9;
-    const QString id = insertar(borrada);
+    insertar({.norden = 8});
+    const QString id = insertar({.norden = 9});
     QSqlQuery q(Module1::conexion().db());
     QVERIFY(q.exec("INSERT INTO reparaciones VALUES (NULL, 9, '2004-11-30', 10, 20, 'Terminda')"));
 

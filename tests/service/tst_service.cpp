@@ -1,6 +1,7 @@
 #include "../orders/ordenesprueba.h"
 #include "articulosprueba.h"
 #include "basedatosprueba.h"
+#include "lineaesperada.h"
 #include "pantallaprueba.h"
 #include "salidagrabada.h"
 #include "teclado.h"
@@ -51,15 +52,6 @@ QString texto(QWidget *w, const char *caja)
 void elegir(QWidget *w, const QString &nombre)
 {
     tomarDelStock(w, nombre, "Command1");
-}
-
-// A printed line as the recording printer lays it out: each text at its character column.
-QString linea(int puntos, const QList<std::pair<int, QString>> &textos = {})
-{
-    QString t;
-    for (const auto &[columna, parte] : textos)
-        t = t.leftJustified(columna - 1, u' ') + parte;
-    return QStringLiteral("[%1]").arg(puntos) + (t.isEmpty() ? QString() : u' ' + t);
 }
 
 // A printer that refuses every document, as one out of paper would.

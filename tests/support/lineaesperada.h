@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // A printed line a test expects, in the form DocumentoGrabado::comoTexto() gives: the font size
 // in brackets, then each text at its character column (column 1 is the first character), as
@@ -23,3 +26,12 @@ private:
     int m_puntos;
     QString m_texto;
 };
+
+// The same line from its texts, each with its character column.
+inline QString linea(int puntos, const QList<std::pair<int, QString>> &textos = {})
+{
+    Linea l(puntos);
+    for (const auto &[columna, texto] : textos)
+        l.en(columna, texto);
+    return l;
+}

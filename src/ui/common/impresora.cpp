@@ -74,6 +74,12 @@ void Impresora::imprimir(const QList<ItemImpresion> &items, bool continua)
     m_documento.agregar(items, continua, m_fuente);
 }
 
+void Impresora::lineasVacias(int cuantas)
+{
+    for (int i = 0; i < cuantas; ++i)
+        imprimir({ItemImpresion::texto(QString())});
+}
+
 bool Impresora::finDocumento()
 {
     DocumentoImpreso documento = std::exchange(m_documento, {});

@@ -56,6 +56,9 @@ public:
     // empty line.
     void imprimir(const QList<ItemImpresion> &items, bool continua = false);
 
+    // Prints that many empty lines in the font in force.
+    void lineasVacias(int cuantas);
+
     // Ends the document (and a line left open by continua) and sends it. When that fails the
     // error message is shown and false returned; the printer is ready for the next document.
     // With the preview on, the document is sent only if the person prints it from the preview;

@@ -71,14 +71,11 @@ bool imprimir()
     Impresora &p = impresora();
     p.setFuente(QStringLiteral("VERDANA"));
     p.setTamano(12);
-    const auto vacia = [&p] { p.imprimir({I::texto(QString())}); };
 
-    vacia();
+    p.lineasVacias(1);
     p.imprimir({I::tab(10), I::texto(QStringLiteral("Articulos por debajo del Stock mínimo") +
                                      Reloj::hoy().toString(QStringLiteral("dd/MM/yyyy")))});
-    vacia();
-    vacia();
-    vacia();
+    p.lineasVacias(3);
     p.imprimir({I::tab(4), I::texto(QStringLiteral("Lista de Repuestos Faltantes"))});
     p.imprimir(
         {I::texto(QStringLiteral(" Código           Detalle                      Stock        "))});

@@ -79,21 +79,6 @@ const QString kActualizar = QStringLiteral(
     "disco=?, lampara=?, reostato=?, prensatela=?, carretelillos=?, funda=?, chapa=? "
     "WHERE id=?");
 
-QStringList numerados(int desde, int hasta, int cifras)
-{
-    QStringList lista;
-    for (int n = desde; n <= hasta; ++n)
-        lista << QStringLiteral("%1").arg(n, cifras, 10, QLatin1Char('0'));
-    return lista;
-}
-
-// Shows a text in a combo box: its list entry when it is one, otherwise as typed.
-void ponerTexto(QComboBox *combo, const QString &texto)
-{
-    combo->setCurrentIndex(combo->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    combo->setEditText(texto);
-}
-
 // A text box's text for binding: an empty box is the empty text, never NULL.
 QVariant texto(const QString &valor)
 {
@@ -229,7 +214,7 @@ void Nuevaorden::crearControles()
     auto combo = [this](const char *nombre, const QStringList &lista, const QString &inicial,
                         const QFont &f) {
         auto *c = crearComboEditable(this, nombre, f, lista);
-        ponerTexto(c, inicial);
+        mostrarEnCombo(c, inicial);
         return c;
     };
     // A button fills its background with the Button colour, not the Window one.
@@ -337,13 +322,13 @@ void Nuevaorden::crearControles()
 
     const QFont fechas = verdana;
     Label15 = rotulo("Label15", QStringLiteral("Fecha Recepción"), verdana);
-    dia = combo("dia", numerados(1, 31, 2), QStringLiteral("Día"), fechas);
-    mes = combo("mes", numerados(1, 12, 2), QStringLiteral("Mes"), fechas);
-    anio = combo("anio", numerados(2004, 2010, 4), QStringLiteral("Año"), fechas);
+    dia = combo("dia", listaNumerada(1, 31, 2), QStringLiteral("Día"), fechas);
+    mes = combo("mes", listaNumerada(1, 12, 2), QStringLiteral("Mes"), fechas);
+    anio = combo("anio", listaNumerada(2004, 2010, 4), QStringLiteral("Año"), fechas);
     Label16 = rotulo("Label16", QStringLiteral("Fecha de Entrega"), verdana);
-    diae = combo("diae", numerados(1, 31, 2), QStringLiteral("Día"), fechas);
-    mese = combo("mese", numerados(1, 12, 2), QStringLiteral("Mes"), fechas);
-    anioe = combo("anioe", numerados(2004, 2010, 4), QStringLiteral("Año"), fechas);
+    diae = combo("diae", listaNumerada(1, 31, 2), QStringLiteral("Día"), fechas);
+    mese = combo("mese", listaNumerada(1, 12, 2), QStringLiteral("Mes"), fechas);
+    anioe = combo("anioe", listaNumerada(2004, 2010, 4), QStringLiteral("Año"), fechas);
 
     Command3 = botonBlancoTahoma("Command3", QStringLiteral("Imprimir"));
     Command2 = botonBlancoTahoma("Command2", QStringLiteral("Guardar"));
@@ -393,9 +378,9 @@ QDate Nuevaorden::fechaPrometida(const QDate &hoy, qint64 pendientes)
 void Nuevaorden::fecha()
 {
     const QDate hoy = Reloj::hoy();
-    ponerTexto(dia, QString::number(hoy.day()));
-    ponerTexto(mes, QStringLiteral("%1").arg(hoy.month(), 2, 10, QLatin1Char('0')));
-    ponerTexto(anio, QStringLiteral("%1").arg(hoy.year(), 4, 10, QLatin1Char('0')));
+    mostrarEnCombo(dia, QString::number(hoy.day()));
+    mostrarEnCombo(mes, QStringLiteral("%1").arg(hoy.month(), 2, 10, QLatin1Char('0')));
+    mostrarEnCombo(anio, QStringLiteral("%1").arg(hoy.year(), 4, 10, QLatin1Char('0')));
 
     // The calendar marks that day of the month it shows.
     const QDate marcado(Calendar1->yearShown(), Calendar1->monthShown(),
@@ -436,9 +421,9 @@ void Nuevaorden::inicio()
         return;
     const qint64 pendientes = cantidad(q).value_or(0).toLongLong();
     Text2->setText(fechaPrometida(Reloj::hoy(), pendientes).toString(QStringLiteral("dd/MM/yyyy")));
-    ponerTexto(diae, Text2->text().mid(0, 2));
-    ponerTexto(mese, Text2->text().mid(3, 2));
-    ponerTexto(anioe, Text2->text().right(4));
+    mostrarEnCombo(diae, Text2->text().mid(0, 2));
+    mostrarEnCombo(mese, Text2->text().mid(3, 2));
+    mostrarEnCombo(anioe, Text2->text().right(4));
 }
 
 void Nuevaorden::mostrarOrden(const OrdenListada &orden)
@@ -449,19 +434,19 @@ void Nuevaorden::mostrarOrden(const OrdenListada &orden)
     Text6->setText(orden.marca);
     Text7->setText(orden.nMaquina);
     Text8->setText(orden.nSuplemento);
-    ponerTexto(text9, orden.reparacion);
+    mostrarEnCombo(text9, orden.reparacion);
     Text11->setText(orden.precio);
-    ponerTexto(Combo2, orden.prioridad);
+    mostrarEnCombo(Combo2, orden.prioridad);
     Text5->setText(orden.telefono);
-    ponerTexto(text4, orden.localidad);
+    mostrarEnCombo(text4, orden.localidad);
     Text10->setPlainText(orden.observaciones);
-    ponerTexto(dia, Conversiones::diaDeCelda(orden.fechaRecepcion));
-    ponerTexto(mes, Conversiones::mesDeCelda(orden.fechaRecepcion));
-    ponerTexto(anio, Conversiones::anioDeCelda(orden.fechaRecepcion));
-    ponerTexto(Combo1, orden.tipoMaquina);
-    ponerTexto(diae, Conversiones::diaDeCelda(orden.fechaEntrega));
-    ponerTexto(mese, Conversiones::mesDeCelda(orden.fechaEntrega));
-    ponerTexto(anioe, Conversiones::anioDeCelda(orden.fechaEntrega));
+    mostrarEnCombo(dia, Conversiones::diaDeCelda(orden.fechaRecepcion));
+    mostrarEnCombo(mes, Conversiones::mesDeCelda(orden.fechaRecepcion));
+    mostrarEnCombo(anio, Conversiones::anioDeCelda(orden.fechaRecepcion));
+    mostrarEnCombo(Combo1, orden.tipoMaquina);
+    mostrarEnCombo(diae, Conversiones::diaDeCelda(orden.fechaEntrega));
+    mostrarEnCombo(mese, Conversiones::mesDeCelda(orden.fechaEntrega));
+    mostrarEnCombo(anioe, Conversiones::anioDeCelda(orden.fechaEntrega));
     const QList<QCheckBox *> casillas = accesorios();
     for (qsizetype i = 0; i < casillas.size(); ++i) {
         // Greyed (2) only comes from a stored order; a box that shows it may go back to it.

@@ -29,12 +29,6 @@ QString lineaFecha(const QString &dia, const QString &mes, const QString &anio)
     return dia + QStringLiteral("  ") + mes + QStringLiteral("  ") + anio.right(2);
 }
 
-void vacias(int cuantas)
-{
-    for (int i = 0; i < cuantas; ++i)
-        impresora().imprimir({I::texto(QString())});
-}
-
 void enColumna(int columna, const QString &texto)
 {
     impresora().imprimir({I::tab(columna), I::texto(texto)});
@@ -46,26 +40,26 @@ void cuerpo(const TicketOrden &t)
     Impresora &p = impresora();
     p.setFuente(QStringLiteral("VERDANA"));
     p.setTamano(10);
-    vacias(5);
+    impresora().lineasVacias(5);
     enColumna(56, QStringLiteral("Orden ") + t.orden);
-    vacias(5);
+    impresora().lineasVacias(5);
     p.imprimir({I::tab(18), I::texto(t.apellido), I::tab(63), I::texto(t.telefono)});
     p.imprimir({I::tab(18), I::texto(t.domicilio), I::tab(63), I::texto(t.localidad)});
-    vacias(3);
+    impresora().lineasVacias(3);
     p.imprimir({I::tab(32), I::texto(t.marca), I::tab(63), I::texto(t.nMaquina)});
-    vacias(1);
+    impresora().lineasVacias(1);
     p.imprimir({I::tab(32), I::texto(t.tipoMaquina), I::tab(70), I::texto(t.nSuplemento)});
-    vacias(2);
+    impresora().lineasVacias(2);
     // The service has four lines on the form, the remarks two; the rest is not printed.
     for (int n = 1; n <= 4; ++n)
         enColumna(7, trozo(t.reparacion, n));
-    vacias(2);
+    impresora().lineasVacias(2);
     for (int n = 1; n <= 2; ++n)
         enColumna(7, trozo(t.observaciones, n));
-    vacias(3);
+    impresora().lineasVacias(3);
     p.setTamano(11);
     enColumna(8, lineaFecha(t.dia, t.mes, t.anio) + QStringLiteral("       ") + t.precio);
-    vacias(2);
+    impresora().lineasVacias(2);
     enColumna(8, lineaFecha(t.diae, t.mese, t.anioe));
 }
 
@@ -107,16 +101,16 @@ void cuerpoEnBlanco(const TicketOrden &t)
     p.setTamano(12);
     p.imprimir({I::texto(QStringLiteral("Orden de Trabajo")), I::tab(40), I::texto(t.orden)});
     p.setTamano(10);
-    vacias(1);
+    impresora().lineasVacias(1);
     par(QStringLiteral("Cliente:"), t.apellido, QStringLiteral("Teléfono:"), t.telefono);
     par(QStringLiteral("Domicilio:"), t.domicilio, QStringLiteral("Localidad:"), t.localidad);
-    vacias(1);
+    impresora().lineasVacias(1);
     par(QStringLiteral("Máquina:"), t.marca, QStringLiteral("Máquina N°:"), t.nMaquina);
     par(QStringLiteral("Tipo:"), t.tipoMaquina, QStringLiteral("Suplemento:"), t.nSuplemento);
-    vacias(1);
+    impresora().lineasVacias(1);
     parrafo(QStringLiteral("Reparación:"), t.reparacion);
     parrafo(QStringLiteral("Observaciones:"), t.observaciones);
-    vacias(1);
+    impresora().lineasVacias(1);
     p.imprimir({I::texto(QStringLiteral("Recibida:")), I::tab(kValor),
                 I::texto(fechaEnBlanco(t.dia, t.mes, t.anio)), I::tab(kEtiqueta2),
                 I::texto(QStringLiteral("Entrega:")), I::tab(kValor2),
@@ -135,7 +129,7 @@ bool imprimirEnBlanco(const TicketOrden &t)
     cuerpoEnBlanco(t);
     // The stub the customer takes, below a line to cut along.
     p.setTamano(10);
-    vacias(1);
+    impresora().lineasVacias(1);
     p.imprimir({I::texto(QStringLiteral("- ").repeated(PapelBlanco::kColumnas / 2).trimmed())});
     p.imprimir({I::texto(QStringLiteral("Orden ") + t.orden)});
     par(QStringLiteral("Apellido:"), t.apellido, QStringLiteral("Máquina N°:"), t.nMaquina);
@@ -157,7 +151,7 @@ bool TicketOrden::imprimir() const
         return false;
 
     cuerpo(*this);
-    vacias(3);
+    impresora().lineasVacias(3);
     // The stub: the name line is continued, so the tab of the next call finds the position
     // past column 7 and starts the machine number on a line of its own.
     p.imprimir({I::tab(7), I::texto(QStringLiteral("Apellido:") + apellido)}, true);

@@ -95,12 +95,6 @@ std::optional<Dia> leer(const QDate &fecha)
     return d;
 }
 
-void vacias(int cuantas)
-{
-    for (int i = 0; i < cuantas; ++i)
-        impresora().imprimir({I::texto(QString())});
-}
-
 void raya(int largo)
 {
     impresora().imprimir({I::texto(QString(largo, u'-'))});
@@ -120,7 +114,7 @@ bool imprimirEnBlanco(const Dia &d, const QString &diaVisto)
     p.setTamano(12);
     p.imprimir({I::texto(QStringLiteral("Caja Diaria")), I::tab(43), I::texto(diaVisto)});
     p.setTamano(10);
-    vacias(1);
+    impresora().lineasVacias(1);
 
     p.setTamano(11);
     p.imprimir({I::texto(QStringLiteral("Repuestos Vendidos"))});
@@ -137,7 +131,7 @@ bool imprimirEnBlanco(const Dia &d, const QString &diaVisto)
     PapelBlanco::raya();
     p.imprimir({I::tab(kDetalle), I::texto(QStringLiteral("Total vendido:")), I::tab(kPrecio),
                 I::valor(d.totalVentas)});
-    vacias(2);
+    impresora().lineasVacias(2);
 
     p.setTamano(11);
     p.imprimir({I::texto(QStringLiteral("Repuestos Utilizados en Reparaciones"))});
@@ -170,10 +164,10 @@ bool CajaDiaria::imprimir() const
     Impresora &p = impresora();
     p.setFuente(QStringLiteral("VERDANA"));
     p.setTamano(12);
-    vacias(1);
+    impresora().lineasVacias(1);
     p.imprimir(
         {I::tab(10), I::texto(QStringLiteral("Caja Diaria  ") + dia + u'-' + mes + u'-' + anio)});
-    vacias(3);
+    impresora().lineasVacias(3);
 
     p.imprimir({I::tab(4), I::texto(QStringLiteral("Repuestos Vendidos"))});
     p.imprimir({I::texto(kEncabezadoVentas)});
@@ -184,7 +178,7 @@ bool CajaDiaria::imprimir() const
                     I::valor(v.precio)});
     raya(74);
     p.imprimir({I::tab(52), I::texto(QStringLiteral("Total: ") + I::textoDeValor(d->totalVentas))});
-    vacias(3);
+    impresora().lineasVacias(3);
 
     p.imprimir({I::tab(4), I::texto(QStringLiteral("Repuestos Utilizados en Reparaciones"))});
     p.imprimir({I::texto(kEncabezadoReparaciones)});

@@ -7,12 +7,6 @@ namespace {
 
 using I = ItemImpresion;
 
-void vacias(int cuantas)
-{
-    for (int i = 0; i < cuantas; ++i)
-        impresora().imprimir({I::texto(QString())});
-}
-
 // Plain paper: the columns of the parts at 10 points, the amounts under the prices.
 constexpr int kDetalle = 12;
 constexpr int kPrecio = 52;
@@ -26,11 +20,11 @@ bool imprimirEnBlanco(const ReciboServicio &r)
     p.setTamano(12);
     p.imprimir({I::texto(r.titulo)});
     p.setTamano(10);
-    vacias(1);
+    impresora().lineasVacias(1);
     p.imprimir(
         {I::texto(r.orden), I::tab(30),
          I::texto(QStringLiteral("Fecha de Entrega: ") + r.diae + u'/' + r.mese + u'/' + r.anioe)});
-    vacias(1);
+    impresora().lineasVacias(1);
     p.imprimir({I::texto(QStringLiteral("Código")), I::tab(kDetalle),
                 I::texto(QStringLiteral("Detalle")), I::tab(kPrecio),
                 I::texto(QStringLiteral("Precio"))});
@@ -59,23 +53,23 @@ bool ReciboServicio::imprimir() const
     Impresora &p = impresora();
     p.setFuente(QStringLiteral("VERDANA"));
     p.setTamano(12);
-    vacias(1);
+    impresora().lineasVacias(1);
     p.imprimir({I::tab(15), I::texto(titulo)});
     p.setTamano(10);
-    vacias(1);
+    impresora().lineasVacias(1);
     p.imprimir(
         {I::tab(4), I::texto(orden), I::tab(25),
          I::texto(QStringLiteral("Fecha de Entrega: ") + diae + u'-' + mese + u'-' + anioe)});
-    vacias(2);
+    impresora().lineasVacias(2);
     p.imprimir({I::tab(4), I::texto(QStringLiteral("Codigo")), I::tab(14),
                 I::texto(QStringLiteral("Detalle")), I::tab(60),
                 I::texto(QStringLiteral("Precio"))});
-    vacias(1);
+    impresora().lineasVacias(1);
     for (const Repuesto &r : repuestos) {
         p.imprimir({I::tab(4), I::texto(r.codigo), I::tab(14), I::texto(r.nombre), I::tab(60),
                     I::texto(r.precio)});
     }
-    vacias(1);
+    impresora().lineasVacias(1);
     p.setTamano(14);
     p.imprimir({I::tab(35), I::texto(QStringLiteral("Total: $ ") + total)});
     p.setTamano(10);

@@ -87,17 +87,6 @@ QString textoOferta(const RevisionEsquema &r, VentanaActualizacion::Motivo motiv
     return lineas.join(u'\n');
 }
 
-// "12 s", "3 min 05 s".
-QString duracion(qint64 ms)
-{
-    const qint64 segundos = ms / 1000;
-    if (segundos < 60)
-        return QStringLiteral("%1 s").arg(segundos);
-    return QStringLiteral("%1 min %2 s")
-        .arg(segundos / 60)
-        .arg(segundos % 60, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 namespace Actualizacion {
@@ -439,7 +428,8 @@ void VentanaActualizacion::terminar(bool bien, const QString &texto)
     m_barra->setValue(bien ? 1 : 0);
     m_tiempo->setVisible(m_transcurrido.isValid());
     if (m_transcurrido.isValid())
-        m_tiempo->setText(QStringLiteral("Tiempo: %1").arg(duracion(m_transcurrido.elapsed())));
+        m_tiempo->setText(QStringLiteral("Tiempo: %1")
+                              .arg(CopiaSeguridad::duracionLegible(m_transcurrido.elapsed())));
     m_cerrar->show();
     m_cerrar->setDefault(true);
     m_cerrar->setFocus();
@@ -469,7 +459,7 @@ void VentanaActualizacion::actualizarTiempo()
     QString texto = QStringLiteral("Paso %1 de %2 · %3")
                         .arg(std::min(std::max(m_actual, 0) + 1, total))
                         .arg(total)
-                        .arg(duracion(m_transcurrido.elapsed()));
+                        .arg(CopiaSeguridad::duracionLegible(m_transcurrido.elapsed()));
     // The backup's file grows while it is written: the surest sign that it is not stuck.
     if (m_copia->enCurso() && m_copia->escrito() > 0)
         texto += QStringLiteral(" · copia: %1 escritos")

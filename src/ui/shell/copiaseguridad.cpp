@@ -48,17 +48,6 @@ constexpr int kAvanceMs = 500;
 // The name backup.sh gives the dump while it is being written (mktemp's X become letters).
 const QString kArchivoEnCurso = QStringLiteral(".copia-en-curso-*");
 
-// "12 s", "3 min 05 s".
-QString duracion(qint64 ms)
-{
-    const qint64 segundos = ms / 1000;
-    if (segundos < 60)
-        return QStringLiteral("%1 s").arg(segundos);
-    return QStringLiteral("%1 min %2 s")
-        .arg(segundos / 60)
-        .arg(segundos % 60, 2, 10, QLatin1Char('0'));
-}
-
 // What the command wrote on its error output is the reason; a long one is cut to its end,
 // where the cause usually is.
 QString motivoDe(const QByteArray &salidaError)
@@ -93,6 +82,16 @@ CopiaSeguridad::CopiaSeguridad(QWidget *ventana) : QObject(ventana), m_ventana(v
 CopiaSeguridad::~CopiaSeguridad()
 {
     detenerYEsperar();
+}
+
+QString CopiaSeguridad::duracionLegible(qint64 ms)
+{
+    const qint64 segundos = ms / 1000;
+    if (segundos < 60)
+        return QStringLiteral("%1 s").arg(segundos);
+    return QStringLiteral("%1 min %2 s")
+        .arg(segundos / 60)
+        .arg(segundos % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString CopiaSeguridad::tamanoLegible(qint64 bytes)
@@ -208,7 +207,7 @@ void CopiaSeguridad::actualizarEspera()
 {
     if (!m_espera)
         return;
-    const QString tiempo = duracion(m_esperando.elapsed());
+    const QString tiempo = duracionLegible(m_esperando.elapsed());
     if (m_cancelada) {
         m_espera->setLabelText(
             QStringLiteral("Cancelando la copia de respaldo. Nodrel se cerrará enseguida.\n\n"
@@ -245,7 +244,7 @@ void CopiaSeguridad::medirAvance()
     // what was written never goes down on screen.
     m_escrito = std::max(m_escrito, total);
     if (m_textoIndicador) {
-        const QString tiempo = duracion(m_duracion.elapsed());
+        const QString tiempo = duracionLegible(m_duracion.elapsed());
         m_textoIndicador->setText(
             m_escrito > 0 ? QStringLiteral("Copia de respaldo en curso: %1 escritos · %2")
                                 .arg(tamanoLegible(m_escrito), tiempo)

@@ -71,6 +71,9 @@ public:
     // "850 KB", "3,4 MB", "1,25 GB".
     static QString tamanoLegible(qint64 bytes);
 
+    // "12 s", "3 min 05 s".
+    static QString duracionLegible(qint64 ms);
+
 signals:
     // The command ended (well or not) and its message has been shown.
     void terminada(bool bien);

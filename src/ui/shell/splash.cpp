@@ -7,7 +7,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -49,6 +48,14 @@ Splash::Splash(QWidget *padre) : QWidget(padre), m_animacion(new QTimer(this))
     setFocusPolicy(Qt::StrongFocus);
 
     m_imagen = dibujarFondo(QStringLiteral(":/img/splash.svg"), devicePixelRatioF());
+    // The band's colours, left to right as the picture has them, read once: the moving bar
+    // repaints the band many times a second.
+    const QImage imagen = m_imagen.toImage();
+    const qreal escala = m_imagen.devicePixelRatio();
+    const int y = int(kBanda.center().y() * escala);
+    m_fondoBanda = QLinearGradient(kBanda.topLeft(), kBanda.topRight());
+    m_fondoBanda.setColorAt(0, imagen.pixelColor(int(2 * escala), y));
+    m_fondoBanda.setColorAt(1, imagen.pixelColor(imagen.width() - int(3 * escala), y));
 
     if (const QScreen *pantalla = screen())
         move(pantalla->availableGeometry().center() - rect().center());
@@ -102,14 +109,8 @@ void Splash::paintEvent(QPaintEvent *)
 void Splash::pintarAviso(QPainter &pintor)
 {
     // The invitation would promise what a key cannot do yet: the band is painted over in its
-    // own colours, left to right as the picture has them.
-    const QImage imagen = m_imagen.toImage();
-    const qreal escala = m_imagen.devicePixelRatio();
-    const int y = int((kBanda.center().y()) * escala);
-    QLinearGradient fondo(kBanda.topLeft(), kBanda.topRight());
-    fondo.setColorAt(0, imagen.pixelColor(int(2 * escala), y));
-    fondo.setColorAt(1, imagen.pixelColor(imagen.width() - int(3 * escala), y));
-    pintor.fillRect(kBanda, fondo);
+    // own colours.
+    pintor.fillRect(kBanda, m_fondoBanda);
 
     QFont letra(QStringLiteral("DejaVu Sans"));
     letra.setPixelSize(13);

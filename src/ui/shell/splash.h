@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLinearGradient>
 #include <QPixmap>
 #include <QWidget>
 
@@ -47,6 +48,7 @@ private:
     void pintarAviso(QPainter &pintor);
 
     QPixmap m_imagen;
+    QLinearGradient m_fondoBanda; // what the notice's band is painted with
     bool m_pulsado = false;
     bool m_continuado = false;
     QString m_aviso;
