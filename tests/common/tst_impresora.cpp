@@ -3,10 +3,10 @@
 
 #include "data/ajustes.h"
 #include "data/registro.h"
-#include "ui/common/impresora.h"
+#include "ui/common/impresion/impresora.h"
+#include "ui/common/impresion/salidaimpresora.h"
+#include "ui/common/impresion/salidapdf.h"
 #include "ui/common/mensajes.h"
-#include "ui/common/salidaimpresora.h"
-#include "ui/common/salidapdf.h"
 
 #include <QDate>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "data/module1.h"
 #include "data/reloj.h"
 #include "ui/common/grilla.h"
-#include "ui/common/impresora.h"
+#include "ui/common/impresion/impresora.h"
 #include "ui/common/mensajes.h"
 #include "ui/common/pantallas.h"
 #include "ui/inventory/articulos.h"

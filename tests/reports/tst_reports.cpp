@@ -5,7 +5,7 @@
 #include "data/module1.h"
 #include "data/reloj.h"
 #include "recursos.h"
-#include "ui/common/impresora.h"
+#include "ui/common/impresion/impresora.h"
 #include "ui/common/mensajes.h"
 #include "ui/reports/imprimir.h"
 #include "ui/shell/inicio.h"

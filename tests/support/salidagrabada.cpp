@@ -1,6 +1,6 @@
 #include "salidagrabada.h"
 
-#include "ui/common/impresora.h"
+#include "ui/common/impresion/impresora.h"
 
 SalidaGrabada *SalidaGrabada::instalar()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documentograbado.h"
-#include "ui/common/salidaimpresion.h"
+#include "ui/common/impresion/salidaimpresion.h"
 
 #include <QList>
 

@@ -2,8 +2,8 @@
 
 #include "data/consulta.h"
 #include "data/reloj.h"
-#include "ui/common/impresora.h"
-#include "ui/common/papelblanco.h"
+#include "ui/common/impresion/impresora.h"
+#include "ui/common/impresion/papelblanco.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,8 +1,8 @@
 #include "ui/reports/cajadiaria.h"
 
 #include "data/consulta.h"
-#include "ui/common/impresora.h"
-#include "ui/common/papelblanco.h"
+#include "ui/common/impresion/impresora.h"
+#include "ui/common/impresion/papelblanco.h"
 
 #include <QList>
 #include <QSqlQuery>

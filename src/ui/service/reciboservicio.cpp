@@ -1,7 +1,7 @@
 #include "ui/service/reciboservicio.h"
 
-#include "ui/common/impresora.h"
-#include "ui/common/papelblanco.h"
+#include "ui/common/impresion/impresora.h"
+#include "ui/common/impresion/papelblanco.h"
 
 namespace {
 

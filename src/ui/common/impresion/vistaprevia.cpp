@@ -1,9 +1,9 @@
-#include "ui/common/vistaprevia.h"
+#include "ui/common/impresion/vistaprevia.h"
 
 #include "data/ajustes.h"
-#include "ui/common/documentoimpreso.h"
-#include "ui/common/salidapdf.h"
-#include "ui/common/salidapintada.h"
+#include "ui/common/impresion/documentoimpreso.h"
+#include "ui/common/impresion/salidapdf.h"
+#include "ui/common/impresion/salidapintada.h"
 #include "ui/common/traducciones.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/common/salidaimpresora.h"
+#include "ui/common/impresion/salidaimpresora.h"
 
 #include <QPageLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/salidapintada.h"
+#include "ui/common/impresion/salidapintada.h"
 
 #include <QObject>
 #include <QString>

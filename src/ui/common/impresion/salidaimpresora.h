@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/salidapintada.h"
+#include "ui/common/impresion/salidapintada.h"
 
 // The system's default printer (the first installed one when none is the default).
 class SalidaImpresora : public SalidaPintada {

@@ -1,4 +1,4 @@
-#include "ui/common/documentoimpreso.h"
+#include "ui/common/impresion/documentoimpreso.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "ui/common/salidapintada.h"
+#include "ui/common/impresion/salidapintada.h"
 
 #include "ui/common/geometria.h"
 

@@ -1,7 +1,7 @@
-#include "ui/common/papelblanco.h"
+#include "ui/common/impresion/papelblanco.h"
 
 #include "data/ajustes.h"
-#include "ui/common/impresora.h"
+#include "ui/common/impresion/impresora.h"
 
 #include <QRegularExpression>
 

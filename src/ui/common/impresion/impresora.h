@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/common/documentoimpreso.h"
-#include "ui/common/itemimpresion.h"
-#include "ui/common/salidaimpresion.h"
+#include "ui/common/impresion/documentoimpreso.h"
+#include "ui/common/impresion/itemimpresion.h"
+#include "ui/common/impresion/salidaimpresion.h"
 
 #include <QList>
 #include <QString>

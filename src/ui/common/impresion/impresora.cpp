@@ -1,10 +1,10 @@
-#include "ui/common/impresora.h"
+#include "ui/common/impresion/impresora.h"
 
 #include "data/ajustes.h"
+#include "ui/common/impresion/salidaimpresora.h"
+#include "ui/common/impresion/salidapdf.h"
+#include "ui/common/impresion/vistaprevia.h"
 #include "ui/common/mensajes.h"
-#include "ui/common/salidaimpresora.h"
-#include "ui/common/salidapdf.h"
-#include "ui/common/vistaprevia.h"
 
 #include <QPrinterInfo>
 

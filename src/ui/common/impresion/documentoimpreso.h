@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/common/itemimpresion.h"
-#include "ui/common/salidaimpresion.h"
+#include "ui/common/impresion/itemimpresion.h"
+#include "ui/common/impresion/salidaimpresion.h"
 
 #include <QList>
 

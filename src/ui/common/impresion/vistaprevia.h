@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/salidaimpresion.h"
+#include "ui/common/impresion/salidaimpresion.h"
 
 #include <optional>
 

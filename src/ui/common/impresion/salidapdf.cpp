@@ -1,4 +1,4 @@
-#include "ui/common/salidapdf.h"
+#include "ui/common/impresion/salidapdf.h"
 
 #include "ui/common/mensajes.h"
 

@@ -1,4 +1,4 @@
-#include "ui/common/itemimpresion.h"
+#include "ui/common/impresion/itemimpresion.h"
 
 #include "ui/common/conversiones.h"
 
