@@ -1,6 +1,7 @@
 #include "ui/orders/buscar.h"
 
 #include "data/consulta.h"
+#include "ui/common/busqueda.h"
 #include "ui/common/controles.h"
 #include "ui/common/grilla.h"
 #include "ui/orders/accionesorden.h"
@@ -8,16 +9,13 @@
 #include "ui/orders/ordenlistada.h"
 
 #include <QComboBox>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -43,7 +41,7 @@ constexpr int kAnchos[kColumnasVisibles] = {400, 1000, 1800, 2150, 600, 800, 260
 
 // The field names the search understands, compared with the field box exactly, and the
 // column each one searches. "Fecha Recepción" is not in the box's list but may be typed.
-const std::array<std::pair<QString, QString>, 8> kCampos = {{
+const std::array<Busqueda::Campo, 8> kCampos = {{
     {QStringLiteral("N° de Orden"), QStringLiteral("norden")},
     {QStringLiteral("Fecha Recepción"), QStringLiteral("fecharecepcion")},
     {QStringLiteral("Cliente"), QStringLiteral("apellido")},
@@ -53,25 +51,6 @@ const std::array<std::pair<QString, QString>, 8> kCampos = {{
     {QStringLiteral("Estado"), QStringLiteral("estado")},
     {QStringLiteral("Prioridad"), QStringLiteral("prioridad")},
 }};
-
-// The column searched for a field name; empty for a name the list does not know.
-QString columnaDeBusqueda(const QString &campo)
-{
-    for (const auto &[nombre, columna] : kCampos) {
-        if (nombre == campo)
-            return columna;
-    }
-    return {};
-}
-
-// A prefix search on what was typed. "%" and "_" keep their meaning as wildcards, as the
-// shop has always used them; a backslash, which the server would take as an escape, is
-// searched as itself.
-QString patronDeBusqueda(QString texto)
-{
-    texto.replace(u'\\', QStringLiteral("\\\\"));
-    return texto + u'%';
-}
 
 // Tahoma is a narrow face. Where it is missing and DejaVu Sans stands in, the condensed cut of
 // DejaVu keeps the texts inside the buttons, options and grid columns drawn for Tahoma.
@@ -95,24 +74,6 @@ public:
         return QProxyStyle::pixelMetric(metrica, opcion, control);
     }
 };
-
-// The column titles were spaced for Verdana. Where another face stands in and draws them
-// shorter, the letters move apart evenly until the last title stands over its column, which
-// keeps every title near its own column.
-void alinearTitulos(QLabel *titulos)
-{
-    const QString texto = titulos->text();
-    const QString antesDelUltimo = texto.left(texto.lastIndexOf(u' ') + 1);
-    double destino = 1; // the grid's frame
-    for (int c = 0; c < kColumnasVisibles - 1; ++c)
-        destino += twipsAPixeles(kAnchos[c]);
-    const double natural = QFontMetricsF(titulos->font()).horizontalAdvance(antesDelUltimo);
-    if (natural >= destino)
-        return;
-    QFont f = titulos->font();
-    f.setLetterSpacing(QFont::AbsoluteSpacing, (destino - natural) / antesDelUltimo.size());
-    titulos->setFont(f);
-}
 
 QRadioButton *opcion(QWidget *padre, const char *nombre, const QString &texto)
 {
@@ -157,8 +118,8 @@ void Buscar::crearControles()
     // The field is compared exactly as typed.
     Combo1 = crearComboEditable(this, "Combo1", verdana);
     for (const auto &campo : kCampos) {
-        if (campo.first != QStringLiteral("Fecha Recepción"))
-            Combo1->addItem(campo.first);
+        if (campo.nombre != QStringLiteral("Fecha Recepción"))
+            Combo1->addItem(campo.nombre);
     }
     Combo1->setCurrentIndex(Combo1->findText(QStringLiteral("Cliente")));
 
@@ -173,7 +134,8 @@ void Buscar::crearControles()
                                      "                    N° Máq   Marca      Detalle Reparación"
                                      "           Precio   Estado  Priorid."),
                       verdana);
-    alinearTitulos(Label2);
+    // The titles were spaced for Verdana.
+    Busqueda::alinearTitulos(Label2, kAnchos);
 
     Grid1 = new Grilla(FilasOrdenes::kColumnas, this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
@@ -204,27 +166,17 @@ void Buscar::buscar()
         Grid1->setAnchoColumna(c, c < kColumnasVisibles ? kAnchos[c] : 0);
 
     // A field the list does not know finds nothing.
-    const QString columna = columnaDeBusqueda(Combo1->currentText());
+    const QString columna = Busqueda::columna(kCampos, Combo1->currentText());
     if (columna.isEmpty())
         return;
     QString sql =
         QStringLiteral("SELECT id FROM ordenes WHERE ") + columna + QStringLiteral("  LIKE ? ");
     if (Option1->isChecked())
         sql += QStringLiteral("AND estado='pendiente' ");
-    QSqlQuery q = preparar(sql, {patronDeBusqueda(buscar1->text())});
-    if (!ejecutar(q))
-        return;
+    const QString patron = Busqueda::patron(buscar1->text());
 
-    QVector<int> ids;
-    ids.reserve(std::max(q.size(), 0));
-    const int columnaId = q.record().indexOf(QStringLiteral("id"));
-    while (q.next())
-        ids.append(q.value(columnaId).toInt());
-    q.finish();
-
-    auto filas = std::make_unique<FilasOrdenes>(std::move(ids));
-    // The first screen is read here, where a refused statement can be shown.
-    if (!filas->cargar(0))
+    auto filas = std::make_unique<FilasOrdenes>();
+    if (!filas->buscar([&sql, &patron] { return preparar(sql, {patron}); }))
         return;
     Grid1->setFuente(std::move(filas));
 }

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "ui/common/grilla.h"
+#include "ui/common/filaspaginadas.h"
 
-#include <QHash>
-#include <QString>
-#include <QVector>
-
-// The rows of the order list. A search gives the keys of every matching order at once; the
-// thirty cells of an order are read and turned into text only when the grid paints its row
-// or an action reads it, a page of orders at a time. So a keystroke costs the keys of the
-// shop's whole history, not the text of every one of its orders.
-//
-// Rows keep the order of the keys. An order deleted from another workstation after the
-// search shows empty cells but for its key.
-class FilasOrdenes : public Grilla::Fuente {
+// The rows of the order list, read a page at a time as the grid shows them (FilasPaginadas):
+// a search gives the keys of every matching order at once, and the thirty cells of an order
+// are read and turned into text only when the grid paints its row or an action reads it. So a
+// keystroke costs the keys of the shop's whole history, not the text of every one of its
+// orders.
+class FilasOrdenes : public FilasPaginadas {
 public:
     static constexpr int kColumnas = 30;
 
@@ -37,30 +31,5 @@ public:
     static constexpr int kColumnaPrimerAccesorio = 17; // tapa; the other eleven follow
     static constexpr int kColumnaObservaciones = 29;
 
-    explicit FilasOrdenes(QVector<int> ids);
-    ~FilasOrdenes() override;
-
-    int filas() const override;
-    QString texto(int fila, int columna) override;
-
-    // Reads the page holding the row, if it was not read yet. A refused statement is shown
-    // at once: the caller is handling an event, not painting. False when it was refused.
-    bool cargar(int fila);
-
-private:
-    struct Pagina {
-        QVector<QString> celdas; // kColumnas per row
-        quint64 uso = 0;
-    };
-
-    const Pagina *pagina(int fila);
-    bool leerPagina(int numero, bool informarAhora);
-    void olvidarPaginasViejas();
-
-    QVector<int> m_ids;
-    QHash<int, Pagina> m_paginas;
-    quint64 m_usos = 0;
-    // A page that could not be read while painting is not asked for again: the error was
-    // shown once, and the next search starts over.
-    bool m_fallo = false;
+    FilasOrdenes();
 };
