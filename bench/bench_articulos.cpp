@@ -13,9 +13,9 @@
 
 #include "data/module1.h"
 #include "ui/common/grilla.h"
-#include "ui/common/listaarticulos.h"
 #include "ui/common/pantallas.h"
 #include "ui/inventory/articulos.h"
+#include "ui/inventory/listaarticulos.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include "ui/common/conversiones.h"
 #include "ui/common/grilla.h"
 #include "ui/common/limites.h"
-#include "ui/common/listaarticulos.h"
 #include "ui/common/mensajes.h"
+#include "ui/inventory/listaarticulos.h"
 #include "ui/inventory/listafaltantes.h"
 
 #include <QComboBox>

@@ -3,12 +3,13 @@
 #include "data/consulta.h"
 #include "data/module1.h"
 #include "data/reloj.h"
+#include "ui/common/busqueda.h"
 #include "ui/common/controles.h"
 #include "ui/common/conversiones.h"
 #include "ui/common/grilla.h"
 #include "ui/common/limites.h"
-#include "ui/common/listaarticulos.h"
-#include "ui/common/seleccionarticulos.h"
+#include "ui/inventory/listaarticulos.h"
+#include "ui/inventory/seleccionarticulos.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -90,7 +91,7 @@ void Ventas::crearControles()
         "Label11",
         QStringLiteral("Código    Descripcion                                              Precio"),
         normal);
-    ListaArticulos::alinearTitulos(Label11, kAnchosBajoTitulos);
+    Busqueda::alinearTitulos(Label11, kAnchosBajoTitulos);
     Grid2 = crearControl<Grilla>(this, "Grid2", normal, SeleccionArticulos::kColumnas);
 
     ListaArticulos::crearBusqueda(this, normal, Label7, Combo1, Label9, Label8, buscar1);

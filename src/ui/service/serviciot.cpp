@@ -2,13 +2,14 @@
 
 #include "data/consulta.h"
 #include "data/reloj.h"
+#include "ui/common/busqueda.h"
 #include "ui/common/controles.h"
 #include "ui/common/conversiones.h"
 #include "ui/common/grilla.h"
 #include "ui/common/limites.h"
-#include "ui/common/listaarticulos.h"
 #include "ui/common/pantallas.h"
-#include "ui/common/seleccionarticulos.h"
+#include "ui/inventory/listaarticulos.h"
+#include "ui/inventory/seleccionarticulos.h"
 #include "ui/orders/accionesorden.h"
 #include "ui/orders/buscar.h"
 #include "ui/orders/ordenlistada.h"
@@ -114,7 +115,7 @@ void Serviciot::crearControles()
 
     Label11 =
         etiqueta("Label11", QStringLiteral("Código    Descripcion              Precio"), normal);
-    ListaArticulos::alinearTitulos(Label11, kAnchosBajoTitulos);
+    Busqueda::alinearTitulos(Label11, kAnchosBajoTitulos);
     Grid2 = crearControl<Grilla>(this, "Grid2", normal, SeleccionArticulos::kColumnas);
     Label10 = etiqueta("Label10", QStringLiteral("Total Repuestos: $"), normal);
     Text2 = caja("Text2", importes);

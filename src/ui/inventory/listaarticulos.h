@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/filaspaginadas.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -41,16 +43,6 @@ public:
     // The fields offered in the search box's list; the first one is the box's starting text.
     static QStringList camposDeBusqueda();
 
-    // The column a search field names, compared exactly as the box shows it: "Código",
-    // "Descripción" or "Stock". Empty for anything else (a text typed over the box).
-    static QString columnaDeBusqueda(const QString &campo);
-
-    // The column titles drawn by a label above the grid were spaced for the shop's own fonts.
-    // Where another face draws them shorter, the letters move apart evenly until the title of
-    // the last shown column stands over that column. anchos: the grid's widths in twips; the
-    // label starts where the grid does.
-    static void alinearTitulos(QLabel *titulos, std::span<const int> anchos);
-
     // The search controls, made on the form with its font and named as every form that lists
     // parts names them: "Buscar por:" (Label7), the field box (Combo1) on its first field,
     // "Ingrese" (Label9) followed by that field (Label8), and the search text (buscar1). The
@@ -76,11 +68,7 @@ public:
     bool llenar();
 
     // A row's part as an action reads it: read now if the grid has not shown it yet.
-    enum class Fila {
-        Leida,
-        Borrada,   // deleted since the search: the row shows only its key
-        Rechazada, // the server refused to read it; the person was told
-    };
+    using Fila = FilasPaginadas::Fila;
     Fila leerFila(int fila);
 
 signals:

@@ -1,11 +1,11 @@
-#include "ui/common/seleccionarticulos.h"
+#include "ui/inventory/seleccionarticulos.h"
 
 #include "data/stock.h"
 #include "ui/common/controles.h"
 #include "ui/common/conversiones.h"
 #include "ui/common/grilla.h"
-#include "ui/common/listaarticulos.h"
 #include "ui/common/mensajes.h"
+#include "ui/inventory/listaarticulos.h"
 
 #include <QLabel>
 #include <QLineEdit>
