@@ -23,7 +23,7 @@
 #include "ui/orders/accionesorden.h"
 #include "ui/orders/buscar.h"
 #include "ui/orders/nuevaorden.h"
-#include "ui/orders/ordenlistada.h"
+#include "ui/orders/ordendefila.h"
 #include "ui/reports/imprimir.h"
 #include "ui/sales/ventas.h"
 #include "ui/service/serviciot.h"
@@ -314,14 +314,14 @@ void recorrerPantallas(Capturas &c, const QString &trabajo)
         c.fallo(QStringLiteral("la lista de órdenes no tiene órdenes pendientes"));
         return;
     }
-    AccionesOrden::abrirEnEditor(OrdenListada::deFila(*filas, 0));
+    AccionesOrden::abrirEnEditor(ordenDeFila(*filas, 0));
     auto *editor = Pantallas::abierta<Nuevaorden>();
     c.guardar(editor, QStringLiteral("nuevaorden"));
     c.imprimir(editor, "Command3", QStringLiteral("ticket"));
     if (editor)
         editor->close();
 
-    AccionesOrden::terminar(OrdenListada::deFila(*filas, 1));
+    AccionesOrden::terminar(ordenDeFila(*filas, 1));
     auto *servicio = Pantallas::abierta<Serviciot>();
     agregarPartes(servicio, "Command1", {2, 9});
     if (auto *manoDeObra = hijo<QLineEdit>(servicio, "Text1"))

@@ -1,11 +1,12 @@
 #include "ui/orders/buscar.h"
 
+#include "data/cambiosordenes.h"
 #include "data/consulta.h"
 #include "ui/common/controles.h"
 #include "ui/common/grilla.h"
 #include "ui/orders/accionesorden.h"
 #include "ui/orders/filasordenes.h"
-#include "ui/orders/ordenlistada.h"
+#include "ui/orders/ordendefila.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -144,6 +145,8 @@ Buscar::Buscar(QWidget *padre)
     connect(Grid1, &Grilla::dobleClic, this, &Buscar::abrirEnEditor);
     connect(Command4, &QPushButton::clicked, this, &Buscar::terminarOrden);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    // The editor and the repair completion screen tell when they changed an order.
+    connect(&CambiosOrdenes::instancia(), &CambiosOrdenes::ordenesCambiadas, this, &Buscar::buscar);
 
     buscar();
 }
@@ -269,7 +272,7 @@ void Buscar::terminarOrden()
     const int fila = filaElegida();
     if (fila < 0)
         return;
-    AccionesOrden::terminar(OrdenListada::deFila(*Grid1, fila));
+    AccionesOrden::terminar(ordenDeFila(*Grid1, fila));
 }
 
 void Buscar::abrirEnEditor()
@@ -277,5 +280,5 @@ void Buscar::abrirEnEditor()
     const int fila = filaElegida();
     if (fila < 0)
         return;
-    AccionesOrden::abrirEnEditor(OrdenListada::deFila(*Grid1, fila));
+    AccionesOrden::abrirEnEditor(ordenDeFila(*Grid1, fila));
 }

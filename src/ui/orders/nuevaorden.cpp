@@ -1,17 +1,16 @@
 #include "ui/orders/nuevaorden.h"
 
+#include "data/cambiosordenes.h"
 #include "data/consulta.h"
 #include "data/module1.h"
 #include "data/numeracionordenes.h"
+#include "data/ordenlistada.h"
 #include "data/reloj.h"
 #include "ui/common/controles.h"
 #include "ui/common/conversiones.h"
 #include "ui/common/limites.h"
 #include "ui/common/mensajes.h"
-#include "ui/common/pantallas.h"
 #include "ui/orders/accionesorden.h"
-#include "ui/orders/buscar.h"
-#include "ui/orders/ordenlistada.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -551,8 +550,7 @@ void Nuevaorden::guardar()
         if (!actualizarOrden(*fechas))
             return;
         // An open order list shows the change at once.
-        if (Buscar *lista = Pantallas::abierta<Buscar>())
-            lista->buscar();
+        CambiosOrdenes::avisar();
         Module1::idactual.clear();
         m_idOrden.clear();
         close();

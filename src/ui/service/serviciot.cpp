@@ -1,17 +1,16 @@
 #include "ui/service/serviciot.h"
 
+#include "data/cambiosordenes.h"
 #include "data/consulta.h"
+#include "data/ordenlistada.h"
 #include "data/reloj.h"
 #include "ui/common/controles.h"
 #include "ui/common/conversiones.h"
 #include "ui/common/grilla.h"
 #include "ui/common/limites.h"
 #include "ui/common/listaarticulos.h"
-#include "ui/common/pantallas.h"
+#include "ui/common/mensajes.h"
 #include "ui/common/seleccionarticulos.h"
-#include "ui/orders/accionesorden.h"
-#include "ui/orders/buscar.h"
-#include "ui/orders/ordenlistada.h"
 #include "ui/service/reciboservicio.h"
 
 #include <QCloseEvent>
@@ -225,15 +224,15 @@ void Serviciot::terminar(const QString &estadoReparacion)
     case Fin::Rechazado:
         return;
     case Fin::OrdenBorrada:
-        AccionesOrden::avisarOrdenBorrada(Text4->text(), this);
+        Mensajes::informacion(OrdenListada::textoBorrada(Text4->text()), QStringLiteral("Ayuda"),
+                              Mensajes::Icono::Ninguno, this);
         return;
     case Fin::Hecho:
         break;
     }
     m_terminada = true;
     m_seleccion->olvidar();
-    if (Buscar *lista = Pantallas::abierta<Buscar>())
-        lista->buscar();
+    CambiosOrdenes::avisar();
     close();
 }
 
