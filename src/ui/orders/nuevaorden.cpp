@@ -71,8 +71,9 @@ const QString kTabla = QStringLiteral("ordenes");
 using Valor = CampoFormulario::Valor;
 
 // Each box of an order, the column it is stored in and the label it is known by, in the
-// table's order. The dates are read from their three boxes each and checked before the save;
-// the accessories' check boxes carry their own captions.
+// table's order. A date is read from its three boxes and checked before the save (its control
+// is the day's box, where the person corrects it); a check box has no label over it, only its
+// caption.
 constexpr CampoFormulario kCampos[] = {
     {"Text1", "apellido", "Apellido y Nombre"},
     {"Text3", "domicilio", "Domicilio"},
