@@ -28,6 +28,7 @@
 #include "ui/sales/ventas.h"
 #include "ui/service/serviciot.h"
 #include "ui/shell/copiaseguridad.h"
+#include "ui/shell/etiquetascampos.h"
 #include "ui/shell/inicio.h"
 #include "ui/shell/login.h"
 #include "ui/shell/splash.h"
@@ -413,6 +414,7 @@ int main(int argc, char *argv[])
     parametros.base = QStringLiteral("nodrex");
     Module1::configurar(parametros, &servidor);
     Mensajes::atenderBaseDatos();
+    registrarEtiquetasDeCampos();
 
     Capturas capturas(carpetaPng, carpetaPdf, ajustes);
     QString error;

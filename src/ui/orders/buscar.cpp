@@ -4,6 +4,7 @@
 #include "data/consulta.h"
 #include "ui/common/controles.h"
 #include "ui/common/grilla.h"
+#include "ui/common/textoerror.h"
 #include "ui/orders/accionesorden.h"
 #include "ui/orders/filasordenes.h"
 #include "ui/orders/ordendefila.h"
@@ -281,4 +282,11 @@ void Buscar::abrirEnEditor()
     if (fila < 0)
         return;
     AccionesOrden::abrirEnEditor(ordenDeFila(*Grid1, fila));
+}
+
+void Buscar::registrarEtiquetas()
+{
+    // The list changes an order's state: an error on it names the state as the list does.
+    static constexpr CampoFormulario kEstado[] = {{nullptr, "estado", "Estado"}};
+    registrarCampos(QString::fromLatin1(kNombre), QStringLiteral("ordenes"), kEstado);
 }
