@@ -23,11 +23,12 @@
 #include "ui/orders/accionesorden.h"
 #include "ui/orders/buscar.h"
 #include "ui/orders/nuevaorden.h"
-#include "ui/orders/ordenlistada.h"
+#include "ui/orders/ordendefila.h"
 #include "ui/reports/imprimir.h"
 #include "ui/sales/ventas.h"
 #include "ui/service/serviciot.h"
 #include "ui/shell/copiaseguridad.h"
+#include "ui/shell/etiquetascampos.h"
 #include "ui/shell/inicio.h"
 #include "ui/shell/login.h"
 #include "ui/shell/splash.h"
@@ -314,14 +315,14 @@ void recorrerPantallas(Capturas &c, const QString &trabajo)
         c.fallo(QStringLiteral("la lista de órdenes no tiene órdenes pendientes"));
         return;
     }
-    AccionesOrden::abrirEnEditor(OrdenListada::deFila(*filas, 0));
+    AccionesOrden::abrirEnEditor(ordenDeFila(*filas, 0));
     auto *editor = Pantallas::abierta<Nuevaorden>();
     c.guardar(editor, QStringLiteral("nuevaorden"));
     c.imprimir(editor, "Command3", QStringLiteral("ticket"));
     if (editor)
         editor->close();
 
-    AccionesOrden::terminar(OrdenListada::deFila(*filas, 1));
+    AccionesOrden::terminar(ordenDeFila(*filas, 1));
     auto *servicio = Pantallas::abierta<Serviciot>();
     agregarPartes(servicio, "Command1", {2, 9});
     if (auto *manoDeObra = hijo<QLineEdit>(servicio, "Text1"))
@@ -413,6 +414,7 @@ int main(int argc, char *argv[])
     parametros.base = QStringLiteral("nodrex");
     Module1::configurar(parametros, &servidor);
     Mensajes::atenderBaseDatos();
+    registrarEtiquetasDeCampos();
 
     Capturas capturas(carpetaPng, carpetaPdf, ajustes);
     QString error;

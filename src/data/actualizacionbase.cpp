@@ -45,7 +45,7 @@ bool claveAdmiteNulos(ErrorBaseDatos *error)
         *error = ErrorBaseDatos::de(q.lastError());
         return false;
     }
-    return q.next() && q.value(0).toString() == QLatin1String("YES");
+    return q.next() && q.value(QStringLiteral("IS_NULLABLE")).toString() == QLatin1String("YES");
 }
 
 // The driver puts a statement that failed in its text; the server's own words are enough.
@@ -119,10 +119,10 @@ QList<PasoActualizacion> plan(ErrorBaseDatos *error)
 QString usuarioActual()
 {
     QSqlQuery q(Module1::conexion().db());
-    if (!q.exec(QStringLiteral("SELECT CURRENT_USER()")) || !q.next())
+    if (!q.exec(QStringLiteral("SELECT CURRENT_USER() AS usuario")) || !q.next())
         return {};
     // "nombre@equipo": the name itself may hold an @, the host does not.
-    const QString usuario = q.value(0).toString();
+    const QString usuario = q.value(QStringLiteral("usuario")).toString();
     const qsizetype arroba = usuario.lastIndexOf(u'@');
     return QStringLiteral("'%1'@'%2'").arg(usuario.left(arroba), usuario.mid(arroba + 1));
 }
@@ -148,7 +148,7 @@ QList<PasoActualizacion> sinPermiso(const QList<PasoActualizacion> &pasos)
         return {};
     QStringList tablas;
     while (q.next()) {
-        const QString tabla = q.value(0).toString().toLower();
+        const QString tabla = q.value(QStringLiteral("TABLE_NAME")).toString().toLower();
         if (tabla.isEmpty())
             return {};
         tablas << tabla;
@@ -177,7 +177,7 @@ std::optional<HuellaTabla> huella(QSqlDatabase db, const QString &tabla, ErrorBa
     QStringList columnas;
     while (q.next())
         columnas << QStringLiteral("CONVERT(QUOTE(%1) USING utf8mb4)")
-                        .arg(identificador(q.value(0).toString()));
+                        .arg(identificador(q.value(QStringLiteral("COLUMN_NAME")).toString()));
     if (columnas.isEmpty()) {
         error->texto =
             QStringLiteral("No se encontraron las columnas de la tabla «%1».").arg(tabla);
@@ -185,15 +185,15 @@ std::optional<HuellaTabla> huella(QSqlDatabase db, const QString &tabla, ErrorBa
         return std::nullopt;
     }
     HuellaTabla h;
-    if (!q.exec(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CRC32(CONCAT_WS('|', %1))), 0) "
-                               "FROM %2")
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) AS filas, "
+                               "COALESCE(SUM(CRC32(CONCAT_WS('|', %1))), 0) AS suma FROM %2")
                     .arg(columnas.join(QStringLiteral(", ")), identificador(tabla))) ||
         !q.next()) {
         *error = errorDe(q);
         return std::nullopt;
     }
-    h.filas = q.value(0).toLongLong();
-    h.suma = q.value(1).toString();
+    h.filas = q.value(QStringLiteral("filas")).toLongLong();
+    h.suma = q.value(QStringLiteral("suma")).toString();
     q.prepare(QStringLiteral("SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE "
                              "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"));
     q.addBindValue(tabla);
@@ -201,7 +201,7 @@ std::optional<HuellaTabla> huella(QSqlDatabase db, const QString &tabla, ErrorBa
         *error = errorDe(q);
         return std::nullopt;
     }
-    h.autoIncremento = q.value(0);
+    h.autoIncremento = q.value(QStringLiteral("AUTO_INCREMENT"));
     return h;
 }
 

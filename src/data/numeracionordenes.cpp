@@ -67,9 +67,9 @@ bool Cerrojo::tomar()
     if (!q.exec(QStringLiteral("SELECT GET_LOCK(%1, %2) AS cerrojo")
                     .arg(kNombreCerrojo)
                     .arg(kEsperaSegundos)) ||
-        !q.next() || q.value(0).isNull())
+        !q.next() || q.value(QStringLiteral("cerrojo")).isNull())
         return true;
-    m_tomado = q.value(0).toInt() == 1;
+    m_tomado = q.value(QStringLiteral("cerrojo")).toInt() == 1;
     return m_tomado;
 }
 

@@ -176,9 +176,9 @@ public:
     QString usuarioReal()
     {
         QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("SELECT CURRENT_USER()")) || !q.next())
+        if (!q.exec(QStringLiteral("SELECT CURRENT_USER() AS usuario")) || !q.next())
             return {};
-        const QString texto = q.value(0).toString();
+        const QString texto = q.value(QStringLiteral("usuario")).toString();
         return texto.left(texto.lastIndexOf(QLatin1Char('@')));
     }
 
@@ -193,7 +193,7 @@ private:
 int cuentasAbiertas(QSqlDatabase &db, const QString &usuario, QString *error)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM mysql.global_priv "
+    q.prepare(QStringLiteral("SELECT COUNT(*) AS cuentas FROM mysql.global_priv "
                              "WHERE User = '' OR ((User = 'root' OR User = ?) "
                              "AND IFNULL(JSON_VALUE(Priv, '$.plugin'), '') "
                              "IN ('', 'mysql_native_password', 'mysql_old_password') "
@@ -203,7 +203,7 @@ int cuentasAbiertas(QSqlDatabase &db, const QString &usuario, QString *error)
         *error = q.lastError().text();
         return -1;
     }
-    return q.value(0).toInt();
+    return q.value(QStringLiteral("cuentas")).toInt();
 }
 
 } // namespace
@@ -460,8 +460,8 @@ bool ServidorPrivado::restringirCuentas(QSqlDatabase &db)
     // host name cannot even be altered: the server ignores it with skip-name-resolve.)
     QStringList cambios;
     while (q.next()) {
-        const QString usuario = q.value(0).toString();
-        const QString host = q.value(1).toString();
+        const QString usuario = q.value(QStringLiteral("User")).toString();
+        const QString host = q.value(QStringLiteral("Host")).toString();
         if (usuario.isEmpty() || host != QLatin1String("localhost"))
             cambios << QStringLiteral("DROP USER %1").arg(cuenta(usuario, host));
         else if (usuario != m_usuario)

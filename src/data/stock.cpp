@@ -27,7 +27,7 @@ Toma tomarUnidad(int id)
         toma.resultado = Resultado::NoExiste;
         return toma;
     }
-    const qint64 stock = q.value(0).toLongLong();
+    const qint64 stock = q.value(QStringLiteral("stock")).toLongLong();
     q.finish();
     if (!transaccion.confirmar())
         return toma;

@@ -5,6 +5,7 @@
 #include "data/registro.h"
 #include "data/reloj.h"
 #include "ui/common/mensajes.h"
+#include "ui/shell/etiquetascampos.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -44,6 +45,7 @@ bool BaseDatosPrueba::iniciar()
     parametros.usuario = m_servidor->usuario();
     Module1::configurar(parametros, m_servidor.get());
     Mensajes::atenderBaseDatos();
+    registrarEtiquetasDeCampos();
     if (!Module1::conexion().Conectar()) {
         m_error = Module1::conexion().ultimoError();
         return false;

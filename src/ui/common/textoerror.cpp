@@ -5,62 +5,36 @@
 
 #include <QRegularExpression>
 
-#include <array>
+#include <algorithm>
 
 namespace {
 
-// Every stored field that a screen lets a person type, with the label the screen shows over
-// it, and the screen that shows it.
-struct Campo {
-    const char *tabla;
-    const char *columna;
-    const char *etiqueta;
-    const char *pantalla;
+// A stored field that a screen lets a person type, with the label the screen shows over it.
+struct Etiqueta {
+    QString pantalla;
+    QString tabla;
+    QString columna;
+    QString texto;
 };
 
-constexpr Campo kCampos[] = {
-    {"ordenes", "apellido", "Apellido y Nombre", "nuevaorden"},
-    {"ordenes", "telefono", "Teléfono", "nuevaorden"},
-    {"ordenes", "domicilio", "Domicilio", "nuevaorden"},
-    {"ordenes", "localidad", "Localidad", "nuevaorden"},
-    {"ordenes", "marca", "Modelo", "nuevaorden"},
-    {"ordenes", "n_maquina", "Número", "nuevaorden"},
-    {"ordenes", "tipomaquina", "Tipo", "nuevaorden"},
-    {"ordenes", "n_suplemento", "Número Suplemento", "nuevaorden"},
-    {"ordenes", "reparacion", "Servicio a Realizar", "nuevaorden"},
-    {"ordenes", "observaciones", "Observaciones", "nuevaorden"},
-    {"ordenes", "prioridad", "Prioridad", "nuevaorden"},
-    {"ordenes", "precio", "Servicio Completo", "nuevaorden"},
-    {"ordenes", "fecharecepcion", "Fecha Recepción", "nuevaorden"},
-    {"ordenes", "fechaentrega", "Fecha de Entrega", "nuevaorden"},
-    {"ordenes", "norden", "N° de Orden", "nuevaorden"},
-    {"ordenes", "estado", "Estado", "buscar"},
-    {"usuarios", "nombre", "Nombre", "usuarios"},
-    {"usuarios", "pass", "Clave", "usuarios"},
-    {"usuarios", "tipo", "Grupo", "usuarios"},
-    {"articulos", "codigo", "Código", "articulos"},
-    {"articulos", "nombre", "Descripción", "articulos"},
-    {"articulos", "stock", "Stock", "articulos"},
-    {"articulos", "stockmin", "S. Min", "articulos"},
-    {"articulos", "preciocto", "P. Costo", "articulos"},
-    {"articulos", "preciovta", "P. Venta", "articulos"},
-    {"reparaciones", "precio", "Total", "serviciot"},
-    {"reparaciones", "mano_obra", "Mano de Obra", "serviciot"},
-    {"ventas", "importe", "Total", "ventas"},
-};
+QList<Etiqueta> &etiquetas()
+{
+    static QList<Etiqueta> registradas;
+    return registradas;
+}
 
 // The field behind a column named in an error: the one of the screen where it happened, else
 // the first of that name.
-const Campo *campoDeColumna(const QString &columna, const QString &pantalla)
+const Etiqueta *campoDeColumna(const QString &columna, const QString &pantalla)
 {
-    const Campo *primero = nullptr;
-    for (const Campo &c : kCampos) {
-        if (columna.compare(QLatin1String(c.columna), Qt::CaseInsensitive) != 0)
+    const Etiqueta *primero = nullptr;
+    for (const Etiqueta &e : etiquetas()) {
+        if (columna.compare(e.columna, Qt::CaseInsensitive) != 0)
             continue;
-        if (pantalla == QLatin1String(c.pantalla))
-            return &c;
+        if (pantalla == e.pantalla)
+            return &e;
         if (!primero)
-            primero = &c;
+            primero = &e;
     }
     return primero;
 }
@@ -90,18 +64,17 @@ QString nombreEntreComillas(const QString &texto)
     return patron.match(texto).captured(1);
 }
 
-QString campoTexto(const Campo *campo, const QString &columna)
+QString campoTexto(const Etiqueta *campo, const QString &columna)
 {
-    return campo ? QString::fromUtf8(campo->etiqueta) : columna;
+    return campo ? campo->texto : columna;
 }
 
-QString demasiadoLargo(const Campo *campo, const QString &columna)
+QString demasiadoLargo(const Etiqueta *campo, const QString &columna)
 {
     QString texto =
         QStringLiteral("El texto de «%1» es demasiado largo").arg(campoTexto(campo, columna));
     if (campo) {
-        const auto limite = LimitesColumnas::de(QString::fromLatin1(campo->tabla),
-                                                QString::fromLatin1(campo->columna));
+        const auto limite = LimitesColumnas::de(campo->tabla, campo->columna);
         if (limite && limite->largo > 0)
             return texto + QStringLiteral(": hasta %1 letras.").arg(limite->largo);
     }
@@ -110,14 +83,25 @@ QString demasiadoLargo(const Campo *campo, const QString &columna)
 
 } // namespace
 
-QString nombreDeCampo(const QString &tabla, const QString &columna)
+void registrarCampos(const QString &pantalla, const QString &tabla,
+                     std::span<const CampoFormulario> campos)
 {
-    for (const Campo &c : kCampos) {
-        if (tabla.compare(QLatin1String(c.tabla), Qt::CaseInsensitive) == 0 &&
-            columna.compare(QLatin1String(c.columna), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(c.etiqueta);
+    QList<Etiqueta> &lista = etiquetas();
+    for (const CampoFormulario &c : campos) {
+        if (!c.etiqueta)
+            continue;
+        Etiqueta nueva{pantalla, tabla, QString::fromLatin1(c.columna),
+                       QString::fromUtf8(c.etiqueta)};
+        const auto igual = [&nueva](const Etiqueta &e) {
+            return e.pantalla == nueva.pantalla && e.tabla == nueva.tabla &&
+                   e.columna == nueva.columna;
+        };
+        if (auto existente = std::find_if(lista.begin(), lista.end(), igual);
+            existente != lista.end())
+            *existente = std::move(nueva);
+        else
+            lista << std::move(nueva);
     }
-    return columna;
 }
 
 TextoError textoError(const ErrorBaseDatos &error, const QString &pantalla)
@@ -137,7 +121,7 @@ TextoError textoError(const ErrorBaseDatos &error, const QString &pantalla)
     }
     t.detalles = QStringLiteral("Error %1: %2").arg(error.numero).arg(error.texto);
     const QString columna = columnaNombrada(error.texto);
-    const Campo *campo = columna.isEmpty() ? nullptr : campoDeColumna(columna, pantalla);
+    const Etiqueta *campo = columna.isEmpty() ? nullptr : campoDeColumna(columna, pantalla);
     const QString noSeGuardo = QStringLiteral(" No se guardó nada; corrija el dato y vuelva a "
                                               "intentarlo.");
 

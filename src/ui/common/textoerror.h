@@ -1,8 +1,11 @@
 #pragma once
 
 #include "data/errorbasedatos.h"
+#include "ui/common/campoformulario.h"
 
 #include <QString>
+
+#include <span>
 
 // A database error in words a shop's staff can act on, naming the field as the screen labels it
 // or the action, instead of the server's English and its column names. The server's own number
@@ -16,6 +19,10 @@ struct TextoError {
 // the same name in two tables, such as the user's and the part's "nombre"); empty when none.
 TextoError textoError(const ErrorBaseDatos &error, const QString &pantalla = {});
 
-// The label a screen shows over the box stored in that column ("Apellido y Nombre" for
-// ordenes.apellido); the column's own name when no screen shows it.
-QString nombreDeCampo(const QString &tabla, const QString &columna);
+// The labels a screen shows over the boxes stored in columns of a table ("Apellido y Nombre"
+// for ordenes.apellido), for textoError() to name a field as the person sees it. Each room
+// registers its own screens' fields at start-up; a column named in an error is looked up
+// first among the fields of the screen where it happened, then among all of them in the
+// order they were registered. Registering a screen's field again replaces its label.
+void registrarCampos(const QString &pantalla, const QString &tabla,
+                     std::span<const CampoFormulario> campos);

@@ -2,10 +2,11 @@
 
 #include "data/consulta.h"
 #include "data/module1.h"
+#include "ui/common/campoformulario.h"
 #include "ui/common/conversiones.h"
 #include "ui/common/grilla.h"
-#include "ui/common/limites.h"
 #include "ui/common/mensajes.h"
+#include "ui/common/textoerror.h"
 #include "ui/inventory/listaarticulos.h"
 #include "ui/inventory/listafaltantes.h"
 
@@ -37,6 +38,24 @@ constexpr ControlGeometry kControles[] = {
     {"Command4", 7560, 8280, 1695, 375},  {"Command1", 10200, 8280, 1455, 375},
 };
 
+const QString kTabla = QStringLiteral("articulos");
+
+using Valor = CampoFormulario::Valor;
+
+// The fields of a part, the columns they are stored in and the labels they are known by. The
+// numbers are stored as the numbers their fields begin with. The percentage is not stored.
+constexpr CampoFormulario kCampos[] = {
+    {"codigo", "codigo", "Código", Valor::Numero},
+    {"descripcion", "nombre", "Descripción"},
+    {"preciocto", "preciocto", "P. Costo", Valor::Numero},
+    {"Preciovta", "preciovta", "P. Venta", Valor::Numero},
+    {"stock", "stock", "Stock", Valor::Numero},
+    {"stockmin", "stockmin", "S. Min", Valor::Numero},
+};
+
+const QString kInsertar = CamposFormulario::insertar(kTabla, kCampos);
+const QString kActualizar = CamposFormulario::actualizar(kTabla, kCampos);
+
 // Widths of the grid's columns: code, name, stock, cost, sale price, then the key and the
 // minimum stock, hidden.
 constexpr int kAnchos[ListaArticulos::kColumnas] = {1000, 5000, 500, 1000, 1000, 0, 0};
@@ -45,13 +64,6 @@ constexpr int kAnchos[ListaArticulos::kColumnas] = {1000, 5000, 500, 1000, 1000,
 QFont fuentePorDefecto()
 {
     return fuente(QStringLiteral("MS Sans Serif"), 8.25);
-}
-
-// What a field stores: the number it begins with, "." as the decimal point; 0 for an empty
-// or non-numeric text.
-QVariant numeroDe(const QLineEdit *caja)
-{
-    return Conversiones::numeroInicial(caja->text());
 }
 
 void avisarBorrado(const QString &texto, QWidget *padre)
@@ -114,14 +126,8 @@ void Articulos::crearControles()
     porcent = caja("porcent", normal);
     porcent->setText(QStringLiteral("30"));
     // Each field takes only what its column holds: a number too big for it is refused as it is
-    // typed instead of by the server at the save. The percentage is not stored.
-    const QString tabla = QStringLiteral("articulos");
-    Limites::limitar(codigo, tabla, QStringLiteral("codigo"));
-    Limites::limitar(descripcion, tabla, QStringLiteral("nombre"));
-    Limites::limitar(stock, tabla, QStringLiteral("stock"));
-    Limites::limitar(stockmin, tabla, QStringLiteral("stockmin"));
-    Limites::limitar(preciocto, tabla, QStringLiteral("preciocto"));
-    Limites::limitar(Preciovta, tabla, QStringLiteral("preciovta"));
+    // typed instead of by the server at the save.
+    CamposFormulario::limitar(this, kTabla, kCampos);
 
     // The caption takes two lines of the button, as it did on the shop's form.
     Command5 = boton("Command5", QStringLiteral("Imprimir Articulos\nStock Minimo"), normal);
@@ -182,19 +188,14 @@ void Articulos::guardar()
 {
     if (descripcion->text().isEmpty() || codigo->text().isEmpty())
         return;
-    QVariantList valores{numeroDe(codigo),    descripcion->text(), numeroDe(preciocto),
-                         numeroDe(Preciovta), numeroDe(stock),     numeroDe(stockmin)};
+    QVariantList valores = CamposFormulario::valores(this, kCampos);
     QSqlQuery q;
     if (Module1::idactual.isEmpty()) {
-        if (!ejecutar(q, QStringLiteral("INSERT INTO articulos VALUES (NULL,?,?,?,?,?,?)"),
-                      valores))
+        if (!ejecutar(q, kInsertar, valores))
             return;
     } else {
         valores << Module1::idactual;
-        if (!ejecutar(q,
-                      QStringLiteral("UPDATE articulos SET codigo=?, nombre=?, preciocto=?, "
-                                     "preciovta=?, stock=?, stockmin=? WHERE id=?"),
-                      valores))
+        if (!ejecutar(q, kActualizar, valores))
             return;
         if (q.numRowsAffected() == 0) {
             // Deleted meanwhile from another screen or workstation. What the person typed
@@ -234,6 +235,11 @@ void Articulos::borrarArticulo()
         }
     }
     actualizar();
+}
+
+void Articulos::registrarEtiquetas()
+{
+    registrarCampos(QString::fromLatin1(kNombre), kTabla, kCampos);
 }
 
 void Articulos::imprimirFaltantes()

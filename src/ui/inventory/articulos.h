@@ -24,6 +24,9 @@ public:
 
     explicit Articulos(QWidget *padre = nullptr);
 
+    // The labels of a part's fields, for the database errors that name them.
+    static void registrarEtiquetas();
+
 public slots:
     // Rebuilds the list with the search the screen shows, then empties the fields and forgets
     // the picked part.

@@ -1,11 +1,11 @@
 #include "ui/orders/accionesorden.h"
 
 #include "data/consulta.h"
+#include "data/ordenlistada.h"
 #include "data/module1.h"
 #include "ui/common/mensajes.h"
 #include "ui/common/pantallas.h"
 #include "ui/orders/nuevaorden.h"
-#include "ui/orders/ordenlistada.h"
 #include "ui/service/serviciot.h"
 
 #include <QSqlQuery>
@@ -84,10 +84,8 @@ void terminar(const OrdenListada &orden)
 
 void avisarOrdenBorrada(const QString &norden, QWidget *padre)
 {
-    Mensajes::informacion(QStringLiteral("La orden N° %1 ya no existe; fue borrada desde otra "
-                                         "pantalla o computadora.")
-                              .arg(norden),
-                          QStringLiteral("Ayuda"), Mensajes::Icono::Ninguno, padre);
+    Mensajes::informacion(OrdenListada::textoBorrada(norden), QStringLiteral("Ayuda"),
+                          Mensajes::Icono::Ninguno, padre);
 }
 
 } // namespace AccionesOrden

@@ -1,12 +1,14 @@
 #include "ui/orders/buscar.h"
 
+#include "data/cambiosordenes.h"
 #include "data/consulta.h"
 #include "ui/common/busqueda.h"
 #include "ui/common/controles.h"
 #include "ui/common/grilla.h"
+#include "ui/common/textoerror.h"
 #include "ui/orders/accionesorden.h"
 #include "ui/orders/filasordenes.h"
-#include "ui/orders/ordenlistada.h"
+#include "ui/orders/ordendefila.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -105,6 +107,8 @@ Buscar::Buscar(QWidget *padre)
     connect(Grid1, &Grilla::dobleClic, this, &Buscar::abrirEnEditor);
     connect(Command4, &QPushButton::clicked, this, &Buscar::terminarOrden);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    // The editor and the repair completion screen tell when they changed an order.
+    connect(&CambiosOrdenes::instancia(), &CambiosOrdenes::ordenesCambiadas, this, &Buscar::buscar);
 
     buscar();
 }
@@ -221,7 +225,7 @@ void Buscar::terminarOrden()
     const int fila = filaElegida();
     if (fila < 0)
         return;
-    AccionesOrden::terminar(OrdenListada::deFila(*Grid1, fila));
+    AccionesOrden::terminar(ordenDeFila(*Grid1, fila));
 }
 
 void Buscar::abrirEnEditor()
@@ -229,5 +233,12 @@ void Buscar::abrirEnEditor()
     const int fila = filaElegida();
     if (fila < 0)
         return;
-    AccionesOrden::abrirEnEditor(OrdenListada::deFila(*Grid1, fila));
+    AccionesOrden::abrirEnEditor(ordenDeFila(*Grid1, fila));
+}
+
+void Buscar::registrarEtiquetas()
+{
+    // The list changes an order's state: an error on it names the state as the list does.
+    static constexpr CampoFormulario kEstado[] = {{nullptr, "estado", "Estado"}};
+    registrarCampos(QString::fromLatin1(kNombre), QStringLiteral("ordenes"), kEstado);
 }

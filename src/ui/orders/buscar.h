@@ -20,6 +20,9 @@ public:
 
     explicit Buscar(QWidget *padre = nullptr);
 
+    // The label of an order's state, for the database errors that name it.
+    static void registrarEtiquetas();
+
     // "Borrar Orden" is there only for the group "Admin"; the main menu decides each time it
     // opens the list.
     void mostrarBorrarOrden(bool visible);

@@ -1,17 +1,17 @@
 #include "ui/orders/nuevaorden.h"
 
+#include "data/cambiosordenes.h"
 #include "data/consulta.h"
 #include "data/module1.h"
 #include "data/numeracionordenes.h"
+#include "data/ordenlistada.h"
 #include "data/reloj.h"
+#include "ui/common/campoformulario.h"
 #include "ui/common/controles.h"
 #include "ui/common/conversiones.h"
-#include "ui/common/limites.h"
 #include "ui/common/mensajes.h"
-#include "ui/common/pantallas.h"
+#include "ui/common/textoerror.h"
 #include "ui/orders/accionesorden.h"
-#include "ui/orders/buscar.h"
-#include "ui/orders/ordenlistada.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -65,40 +65,53 @@ const QString kTituloAyuda = QStringLiteral("Ayuda");
 // Label19 shows this followed by the order number.
 const QString kRotuloNumero = QStringLiteral("N°: ");
 
-// The order columns after the key, in the table's order; the two constants are the state
-// of a new order and its date collected (the zero date: not collected yet).
-const QString kInsertar =
-    QStringLiteral("INSERT INTO ordenes VALUES (NULL,?,?,?,?,?,?,?,?,?,?,?,?,?,'0000-00-00',"
-                   "?,?,?,?,?,?,?,?,?,?,?,?,?,'Pendiente',?)");
+const QString kTabla = QStringLiteral("ordenes");
 
-// norden, estado and fecharetiro stay as they are.
-const QString kActualizar = QStringLiteral(
-    "UPDATE ordenes SET fecharecepcion=?, apellido=?, domicilio=?, localidad=?, telefono=?, "
-    "marca=?, n_maquina=?, n_suplemento=?, reparacion=?, observaciones=?, fechaentrega=?, "
-    "prioridad=?, precio=?, tipomaquina=?, tapa=?, base=?, brazo=?, bobina=?, mueble=?, "
-    "disco=?, lampara=?, reostato=?, prensatela=?, carretelillos=?, funda=?, chapa=? "
-    "WHERE id=?");
+using Valor = CampoFormulario::Valor;
 
-// A text box's text for binding: an empty box is the empty text, never NULL.
-QVariant texto(const QString &valor)
-{
-    return valor.isNull() ? QVariant(QStringLiteral("")) : QVariant(valor);
-}
+// Each box of an order, the column it is stored in and the label it is known by, in the
+// table's order. A date is read from its three boxes and checked before the save (its control
+// is the day's box, where the person corrects it); a check box has no label over it, only its
+// caption.
+constexpr CampoFormulario kCampos[] = {
+    {"Text1", "apellido", "Apellido y Nombre"},
+    {"Text3", "domicilio", "Domicilio"},
+    {"text4", "localidad", "Localidad"},
+    {"Text5", "telefono", "Teléfono"},
+    {"Text6", "marca", "Modelo"},
+    {"Combo1", "tipomaquina", "Tipo"},
+    {"Text7", "n_maquina", "Número"},
+    {"Text8", "n_suplemento", "Número Suplemento"},
+    {"text9", "reparacion", "Servicio a Realizar"},
+    {"Text10", "observaciones", "Observaciones"},
+    {"dia", "fecharecepcion", "Fecha Recepción", Valor::Propio},
+    {"diae", "fechaentrega", "Fecha de Entrega", Valor::Propio},
+    {"Check1", "tapa", nullptr, Valor::Casilla},
+    {"Check2", "base", nullptr, Valor::Casilla},
+    {"Check3", "brazo", nullptr, Valor::Casilla},
+    {"Check4", "bobina", nullptr, Valor::Casilla},
+    {"Check5", "mueble", nullptr, Valor::Casilla},
+    {"Check6", "disco", nullptr, Valor::Casilla},
+    {"Check7", "lampara", nullptr, Valor::Casilla},
+    {"Check8", "reostato", nullptr, Valor::Casilla},
+    {"Check9", "prensatela", nullptr, Valor::Casilla},
+    {"Check10", "carretelillos", nullptr, Valor::Casilla},
+    {"Check11", "funda", nullptr, Valor::Casilla},
+    {"Check12", "chapa", nullptr, Valor::Casilla},
+    {"Text11", "precio", "Servicio Completo", Valor::Importe},
+    {"Combo2", "prioridad", "Prioridad"},
+};
 
-// The digit a check box stands for: 0 not ticked, 1 ticked, 2 greyed (only a stored order
-// can bring that one).
-int digito(const QCheckBox *check)
-{
-    switch (check->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    case Qt::Unchecked:
-        break;
-    }
-    return 0;
-}
+// The number is no box's: the save binds the one it could take.
+constexpr CampoFormulario kNumero[] = {{nullptr, "norden", "N° de Orden"}};
+
+// A new order is stored under its number, pending and not collected yet (the zero date);
+// a change leaves norden, estado and fecharetiro as they are.
+constexpr ColumnaFija kNueva[] = {
+    {"norden", "?"}, {"fecharetiro", "'0000-00-00'"}, {"estado", "'Pendiente'"}};
+
+const QString kInsertar = CamposFormulario::insertar(kTabla, kCampos, kNueva);
+const QString kActualizar = CamposFormulario::actualizar(kTabla, kCampos);
 
 // The first row's "cantidad" of a query that has just run.
 std::optional<QVariant> cantidad(QSqlQuery &q)
@@ -125,7 +138,7 @@ struct Insercion {
 };
 
 // Stores a new order under the proposed number, or the next free one when another
-// workstation took it. valores are the columns after the number, in the table's order. The
+// workstation took it. valores are the fields', in the order of kCampos. The
 // lock and the transaction end before the function returns, so nobody waits on this
 // workstation while the person reads what the screen then says.
 Insercion insertarNumerada(qint16 propuesto, const QVariantList &valores)
@@ -340,19 +353,7 @@ void Nuevaorden::crearControles()
 
     // Each box takes only what its column can store, so a long text or a price too big is
     // stopped as it is typed, not by the server when the order is saved.
-    const QString ordenes = QStringLiteral("ordenes");
-    Limites::limitar(Text1, ordenes, QStringLiteral("apellido"));
-    Limites::limitar(Text5, ordenes, QStringLiteral("telefono"));
-    Limites::limitar(Text3, ordenes, QStringLiteral("domicilio"));
-    Limites::limitar(text4, ordenes, QStringLiteral("localidad"));
-    Limites::limitar(Text6, ordenes, QStringLiteral("marca"));
-    Limites::limitar(Text7, ordenes, QStringLiteral("n_maquina"));
-    Limites::limitar(Combo1, ordenes, QStringLiteral("tipomaquina"));
-    Limites::limitar(Text8, ordenes, QStringLiteral("n_suplemento"));
-    Limites::limitar(text9, ordenes, QStringLiteral("reparacion"));
-    Limites::limitar(Text10, ordenes, QStringLiteral("observaciones"));
-    Limites::limitar(Combo2, ordenes, QStringLiteral("prioridad"));
-    Limites::limitar(Text11, ordenes, QStringLiteral("precio"));
+    CamposFormulario::limitar(this, kTabla, kCampos);
 }
 
 QList<QCheckBox *> Nuevaorden::accesorios() const
@@ -475,6 +476,12 @@ void Nuevaorden::copiarMarca()
     Text6->setText(Combo3->currentText());
 }
 
+void Nuevaorden::registrarEtiquetas()
+{
+    registrarCampos(QString::fromLatin1(kNombre), kTabla, kCampos);
+    registrarCampos(QString::fromLatin1(kNombre), kTabla, kNumero);
+}
+
 TicketOrden Nuevaorden::ticket() const
 {
     TicketOrden t;
@@ -512,8 +519,9 @@ std::optional<Nuevaorden::Fechas> Nuevaorden::fechasValidas()
         QString nombre;
         QComboBox *dia, *mes, *anio;
     };
-    const Caja cajas[] = {{QStringLiteral("Fecha Recepción"), dia, mes, anio},
-                          {QStringLiteral("Fecha de Entrega"), diae, mese, anioe}};
+    const Caja cajas[] = {
+        {CamposFormulario::etiqueta(kCampos, QStringLiteral("fecharecepcion")), dia, mes, anio},
+        {CamposFormulario::etiqueta(kCampos, QStringLiteral("fechaentrega")), diae, mese, anioe}};
     QDate leidas[2];
     for (int i = 0; i < 2; ++i) {
         const Caja &c = cajas[i];
@@ -551,8 +559,7 @@ void Nuevaorden::guardar()
         if (!actualizarOrden(*fechas))
             return;
         // An open order list shows the change at once.
-        if (Buscar *lista = Pantallas::abierta<Buscar>())
-            lista->buscar();
+        CambiosOrdenes::avisar();
         Module1::idactual.clear();
         m_idOrden.clear();
         close();
@@ -562,31 +569,19 @@ void Nuevaorden::guardar()
         close();
 }
 
+QVariantList Nuevaorden::valores(const Fechas &fechas) const
+{
+    return CamposFormulario::valores(this, kCampos,
+                                     {{QStringLiteral("fecharecepcion"), fechas.recepcion},
+                                      {QStringLiteral("fechaentrega"), fechas.entrega}});
+}
+
 bool Nuevaorden::actualizarOrden(const Fechas &fechas)
 {
-    QVariantList valores = {
-        fechas.recepcion,
-        texto(Text1->text()),
-        texto(Text3->text()),
-        texto(text4->currentText()),
-        texto(Text5->text()),
-        texto(Text6->text()),
-        texto(Text7->text()),
-        texto(Text8->text()),
-        texto(text9->currentText()),
-        texto(Text10->toPlainText()),
-        fechas.entrega,
-        texto(Combo2->currentText()),
-        Conversiones::textoNumero(Conversiones::numeroInicial(Text11->text())),
-        texto(Combo1->currentText()),
-    };
-    for (const QCheckBox *c : accesorios())
-        valores << digito(c);
-    valores << m_idOrden;
     QSqlQuery q;
     {
         CursorOcupado ocupado;
-        if (!ejecutar(q, kActualizar, valores))
+        if (!ejecutar(q, kActualizar, valores(fechas) << m_idOrden))
             return false;
     }
     // The connection counts found rows, so an unchanged order still counts: none means that
@@ -600,19 +595,8 @@ bool Nuevaorden::actualizarOrden(const Fechas &fechas)
 
 bool Nuevaorden::insertarOrden(const Fechas &fechas)
 {
-    QVariantList valores = {
-        texto(Text1->text()),         texto(Text3->text()), texto(text4->currentText()),
-        texto(Text5->text()),         texto(Text6->text()), texto(Combo1->currentText()),
-        texto(Text7->text()),         texto(Text8->text()), texto(text9->currentText()),
-        texto(Text10->toPlainText()), fechas.recepcion,     fechas.entrega,
-    };
-    for (const QCheckBox *c : accesorios())
-        valores << digito(c);
-    valores << Conversiones::textoNumero(Conversiones::numeroInicial(Text11->text()));
-    valores << texto(Combo2->currentText());
-
     const qint16 propuesto = norden;
-    const Insercion insercion = insertarNumerada(propuesto, valores);
+    const Insercion insercion = insertarNumerada(propuesto, valores(fechas));
     switch (insercion.resultado) {
     case Insercion::Guardada:
         break;

@@ -4,6 +4,7 @@
 #include "ui/orders/ticketorden.h"
 
 #include <QDate>
+#include <QVariantList>
 
 #include <optional>
 
@@ -31,6 +32,9 @@ public:
     static inline qint16 norden = 0;
 
     explicit Nuevaorden(QWidget *padre = nullptr);
+
+    // The labels of the order's fields, for the database errors that name them.
+    static void registrarEtiquetas();
 
     // The order as the screen shows it now, saved or not.
     TicketOrden ticket() const;
@@ -71,6 +75,8 @@ private:
 
     void crearControles();
     std::optional<Fechas> fechasValidas();
+    // The fields' values for the INSERT and the UPDATE, in the order of the field table.
+    QVariantList valores(const Fechas &fechas) const;
     bool actualizarOrden(const Fechas &fechas);
     bool insertarOrden(const Fechas &fechas);
     QList<QCheckBox *> accesorios() const;

@@ -4,10 +4,11 @@
 #include "data/module1.h"
 #include "data/reloj.h"
 #include "ui/common/busqueda.h"
+#include "ui/common/campoformulario.h"
 #include "ui/common/controles.h"
 #include "ui/common/conversiones.h"
 #include "ui/common/grilla.h"
-#include "ui/common/limites.h"
+#include "ui/common/textoerror.h"
 #include "ui/inventory/listaarticulos.h"
 #include "ui/inventory/seleccionarticulos.h"
 
@@ -35,6 +36,11 @@ constexpr ControlGeometry kControles[] = {
     {"Command3", 8880, 6600, 1575, 375},  {"Label10", 3240, 8400, 1920, 315},
     {"Text2", 4800, 8280, 855, 405},      {"Command4", 8880, 8280, 1335, 375},
     {"Command1", 10320, 8280, 1335, 375},
+};
+
+// The amount charged, the column of the sale that stores it and the label it is known by.
+constexpr CampoFormulario kImporte[] = {
+    {"Text2", "importe", "Total", CampoFormulario::Valor::Importe},
 };
 
 // The sale's lines: code, name, sale price, then the part's key and its stock, hidden.
@@ -104,7 +110,7 @@ void Ventas::crearControles()
     Text2 = caja("Text2", fuente(QStringLiteral("Verdana"), 12, true));
     // The amount is stored as the number it begins with: a number too big for its column is
     // refused as it is typed, not by the server when the sale is saved.
-    Limites::limitar(Text2, QStringLiteral("ventas"), QStringLiteral("importe"));
+    CamposFormulario::limitar(this, QStringLiteral("ventas"), kImporte);
 
     Command4 = boton("Command4", QStringLiteral("Guardar Venta"), normal);
     Command1 = boton("Command1", QStringLiteral("Salir sin Guardar"), normal);
@@ -172,7 +178,7 @@ Ventas::Guardado Ventas::escribir(VentaEscrita &venta)
                                  {venta.id});
     if (!ejecutar(q) || !q.next())
         return Guardado::Rechazado;
-    venta.importe = q.value(0).toString();
+    venta.importe = q.value(QStringLiteral("importe")).toString();
     q.finish();
 
     // Every unit is its own line.
@@ -202,8 +208,9 @@ bool Ventas::borrarIntentosDudosos()
         if (!q.next())
             continue;
         const bool mismaFila =
-            q.value(0).toDate().toString(QStringLiteral("yyyy-MM-dd")) == anterior.fecha &&
-            q.value(1).toString() == anterior.importe;
+            q.value(QStringLiteral("fecha")).toDate().toString(QStringLiteral("yyyy-MM-dd")) ==
+                anterior.fecha &&
+            q.value(QStringLiteral("importe")).toString() == anterior.importe;
         q.finish();
         if (!mismaFila)
             continue;
@@ -215,8 +222,8 @@ bool Ventas::borrarIntentosDudosos()
         QList<int> articulos;
         bool unidades = true;
         while (q.next()) {
-            articulos << q.value(0).toInt();
-            unidades = unidades && q.value(1).toInt() == 1;
+            articulos << q.value(QStringLiteral("id_articulo")).toInt();
+            unidades = unidades && q.value(QStringLiteral("cantidad")).toInt() == 1;
         }
         q.finish();
         if (articulos != anterior.articulos || !unidades)
@@ -257,4 +264,9 @@ void Ventas::closeEvent(QCloseEvent *evento)
         evento->accept();
     else
         evento->ignore();
+}
+
+void Ventas::registrarEtiquetas()
+{
+    registrarCampos(QString::fromLatin1(kNombre), QStringLiteral("ventas"), kImporte);
 }

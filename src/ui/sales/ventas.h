@@ -28,6 +28,9 @@ public:
 
     explicit Ventas(QWidget *padre = nullptr);
 
+    // The label of the sale's amount, for the database errors that name it.
+    static void registrarEtiquetas();
+
 public slots:
     // Refills the stock list with the search the screen shows; the sale is left as it is.
     void actualizar();

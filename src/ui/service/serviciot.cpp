@@ -1,18 +1,18 @@
 #include "ui/service/serviciot.h"
 
+#include "data/cambiosordenes.h"
 #include "data/consulta.h"
+#include "data/ordenlistada.h"
 #include "data/reloj.h"
 #include "ui/common/busqueda.h"
+#include "ui/common/campoformulario.h"
 #include "ui/common/controles.h"
 #include "ui/common/conversiones.h"
 #include "ui/common/grilla.h"
-#include "ui/common/limites.h"
-#include "ui/common/pantallas.h"
+#include "ui/common/mensajes.h"
+#include "ui/common/textoerror.h"
 #include "ui/inventory/listaarticulos.h"
 #include "ui/inventory/seleccionarticulos.h"
-#include "ui/orders/accionesorden.h"
-#include "ui/orders/buscar.h"
-#include "ui/orders/ordenlistada.h"
 #include "ui/service/reciboservicio.h"
 
 #include <QCloseEvent>
@@ -44,6 +44,13 @@ constexpr ControlGeometry kControles[] = {
     {"buscar1", 8640, 2520, 2175, 285},  {"Label12", 5520, 3000, 5865, 315},
     {"Grid1", 5520, 3240, 6015, 4335},   {"Command4", 720, 8280, 1935, 375},
     {"Command6", 4560, 8280, 1935, 375}, {"Command3", 9360, 8280, 1935, 375},
+};
+
+// The amounts the person may type, the columns of the repair record that store them and the
+// labels they are known by.
+constexpr CampoFormulario kImportes[] = {
+    {"Text2", "precio", "Total", CampoFormulario::Valor::Importe},
+    {"Text1", "mano_obra", "Mano de Obra", CampoFormulario::Valor::Importe},
 };
 
 // The used parts: code, name, sale price, then the part's key and its stock, hidden.
@@ -123,8 +130,7 @@ void Serviciot::crearControles()
     Text1 = caja("Text1", importes);
     // The amounts are stored as the numbers they begin with: a number too big for its column
     // is refused as it is typed, not by the server when the order is finished.
-    Limites::limitar(Text2, QStringLiteral("reparaciones"), QStringLiteral("precio"));
-    Limites::limitar(Text1, QStringLiteral("reparaciones"), QStringLiteral("mano_obra"));
+    CamposFormulario::limitar(this, QStringLiteral("reparaciones"), kImportes);
 
     Label16 = etiqueta("Label16", QStringLiteral("Fecha de Entrega"), normal);
     diae = crearComboEditable(this, "diae", normal, listaNumerada(1, 31, 2));
@@ -226,15 +232,15 @@ void Serviciot::terminar(const QString &estadoReparacion)
     case Fin::Rechazado:
         return;
     case Fin::OrdenBorrada:
-        AccionesOrden::avisarOrdenBorrada(Text4->text(), this);
+        Mensajes::informacion(OrdenListada::textoBorrada(Text4->text()), QStringLiteral("Ayuda"),
+                              Mensajes::Icono::Ninguno, this);
         return;
     case Fin::Hecho:
         break;
     }
     m_terminada = true;
     m_seleccion->olvidar();
-    if (Buscar *lista = Pantallas::abierta<Buscar>())
-        lista->buscar();
+    CambiosOrdenes::avisar();
     close();
 }
 
@@ -253,4 +259,9 @@ void Serviciot::closeEvent(QCloseEvent *evento)
         evento->accept();
     else
         evento->ignore();
+}
+
+void Serviciot::registrarEtiquetas()
+{
+    registrarCampos(QString::fromLatin1(kNombre), QStringLiteral("reparaciones"), kImportes);
 }

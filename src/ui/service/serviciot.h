@@ -27,6 +27,9 @@ public:
 
     explicit Serviciot(QWidget *padre = nullptr);
 
+    // The labels of the repair's amounts, for the database errors that name them.
+    static void registrarEtiquetas();
+
     // The order "Terminar Orden" hands over: its key, its number (added to the caption after
     // what the caption already says) and its promised date. The parts already picked stay.
     void recibirOrden(const OrdenListada &orden);

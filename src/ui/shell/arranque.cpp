@@ -5,6 +5,7 @@
 #include "recursos.h"
 #include "ui/common/mensajes.h"
 #include "ui/common/traducciones.h"
+#include "ui/shell/etiquetascampos.h"
 #include "ui/shell/inicio.h"
 #include "ui/shell/splash.h"
 
@@ -115,6 +116,7 @@ void Arranque::baseLista(const AjustesBaseDatos &parametros)
 {
     Module1::configurar(parametros, m_servidor.get());
     Mensajes::atenderBaseDatos();
+    registrarEtiquetasDeCampos();
     // A click or key given while the database was being prepared opens the menu now.
     if (m_splash)
         m_splash->baseLista();

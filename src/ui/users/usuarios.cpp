@@ -4,10 +4,11 @@
 #include "data/consulta.h"
 #include "data/module1.h"
 #include "data/revisionesquema.h"
+#include "ui/common/campoformulario.h"
 #include "ui/common/controles.h"
 #include "ui/common/grilla.h"
-#include "ui/common/limites.h"
 #include "ui/common/mensajes.h"
+#include "ui/common/textoerror.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,6 +31,18 @@ constexpr ControlGeometry kControles[] = {
     {"Label4", 6960, 5160, 720, 255},    {"Combo3", 7920, 5160, 1455, 315},
     {"Command2", 7560, 5640, 1215, 375}, {"Command1", 10560, 8280, 1095, 375},
 };
+
+const QString kTabla = QStringLiteral("usuarios");
+
+// The fields of a new user, the columns they are stored in and the labels they are known by.
+// The password is stored as its hash, so its length is the person's choice.
+constexpr CampoFormulario kCampos[] = {
+    {"Text1", "nombre", "Nombre"},
+    {"Text3", "pass", "Clave", CampoFormulario::Valor::Propio},
+    {"Combo3", "tipo", "Grupo"},
+};
+
+const QString kInsertar = CamposFormulario::insertar(kTabla, kCampos);
 
 // Columns of Grid1. The password column holds the stored hash and is never shown.
 constexpr int kColNombre = 0;
@@ -86,10 +99,8 @@ Usuarios::Usuarios(QWidget *padre)
     Combo3 = crearComboEditable(this, "Combo3", verdana,
                                 {QStringLiteral("Admin"), QStringLiteral("Venta"),
                                  QStringLiteral("Repar"), QStringLiteral("Otro")});
-    // The name and the group take only what their columns hold; the password is stored as its
-    // hash, so its length is the person's choice.
-    Limites::limitar(Text1, QStringLiteral("usuarios"), QStringLiteral("nombre"));
-    Limites::limitar(Combo3, QStringLiteral("usuarios"), QStringLiteral("tipo"));
+    // The name and the group take only what their columns hold.
+    CamposFormulario::limitar(this, kTabla, kCampos);
     Command2 = boton("Command2", QStringLiteral("Agregar"), fuentePorDefecto());
     Command1 = boton("Command1", QStringLiteral("Volver"), fuentePorDefecto());
 
@@ -152,8 +163,8 @@ void Usuarios::agregar()
         return;
     }
     QSqlQuery q;
-    if (!ejecutar(q, QStringLiteral("INSERT INTO usuarios VALUES (NULL,?,?,?)"),
-                  {Text1->text(), hashClave, Combo3->currentText()}))
+    if (!ejecutar(q, kInsertar,
+                  CamposFormulario::valores(this, kCampos, {{QStringLiteral("pass"), hashClave}})))
         return;
     actualizar();
 }
@@ -178,4 +189,9 @@ void Usuarios::eliminar()
         }
     }
     actualizar();
+}
+
+void Usuarios::registrarEtiquetas()
+{
+    registrarCampos(QString::fromLatin1(kNombre), kTabla, kCampos);
 }

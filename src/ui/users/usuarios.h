@@ -19,6 +19,9 @@ public:
 
     explicit Usuarios(QWidget *padre = nullptr);
 
+    // The labels of a user's fields, for the database errors that name them.
+    static void registrarEtiquetas();
+
 public slots:
     // Rebuilds the list and empties the input fields and the picked key.
     void actualizar();

@@ -4,10 +4,9 @@
 
 #include <array>
 
-class Grilla;
-
-// A stored work order as a row of the order list holds it: what the editor shows when the
-// row is double-clicked (the mirror of TicketOrden, which is what the editor prints).
+// A stored work order as the order list shows it: what the editor shows when its row is
+// double-clicked (the mirror of TicketOrden, which is what the editor prints), and what the
+// repair completion screen takes from the row whose order it finishes.
 struct OrdenListada {
     QString id; // the key; "Guardar" updates the row with this key
     QString norden;
@@ -29,6 +28,7 @@ struct OrdenListada {
     // funda and chapa: 0 not ticked, 1 ticked, 2 greyed.
     std::array<int, 12> accesorios{};
 
-    // The order of a row of the order list, read from its cells.
-    static OrdenListada deFila(const Grilla &grilla, int fila);
+    // What the person is told when the order with this number was deleted from another
+    // screen or workstation since it was listed.
+    static QString textoBorrada(const QString &norden);
 };

@@ -1,4 +1,4 @@
-#include "ui/orders/ordenlistada.h"
+#include "ui/orders/ordendefila.h"
 
 #include "ui/common/grilla.h"
 #include "ui/orders/filasordenes.h"
@@ -16,7 +16,7 @@ int accesorio(const QString &celda)
 
 } // namespace
 
-OrdenListada OrdenListada::deFila(const Grilla &grilla, int fila)
+OrdenListada ordenDeFila(const Grilla &grilla, int fila)
 {
     using F = FilasOrdenes;
     const auto celda = [&grilla, fila](int columna) { return grilla.texto(fila, columna); };
