@@ -3,6 +3,7 @@
 // hand with the same options), for a fresh and for an existing data folder. Medians of a few
 // repetitions; --rapido runs each case once.
 
+#include "carpetasprivadas.h"
 #include "medicion.h"
 
 #include "data/module1.h"
@@ -273,6 +274,7 @@ void medir(int repeticiones)
 
 int main(int argc, char *argv[])
 {
+    usarCarpetasPrivadas();
     QCoreApplication app(argc, argv);
     const bool rapido = Medicion::modoRapido(argc, argv);
     return Medicion::ejecutar([&] { medir(rapido ? 1 : kRepeticiones); });

@@ -7,6 +7,7 @@
 // letter. Medians of several repetitions, in one run, on a private server in a temporary
 // folder. --rapido: 300 and 2,000 parts, 3 repetitions.
 
+#include "carpetasprivadas.h"
 #include "medicion.h"
 #include "pantallamedicion.h"
 #include "servidormedicion.h"
@@ -262,6 +263,7 @@ void medir(int partes)
 
 int main(int argc, char **argv)
 {
+    usarCarpetasPrivadas();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
     const bool rapido = Medicion::modoRapido(argc, argv);

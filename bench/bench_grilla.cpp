@@ -2,6 +2,7 @@
 // widths, rows) and to paint once, with 10,000 and 100,000 rows of 30 columns: the order
 // list of a shop's whole history, refilled on every keystroke. --rapido: 2,000 rows only.
 
+#include "carpetasprivadas.h"
 #include "medicion.h"
 
 #include "ui/common/grilla.h"
@@ -136,6 +137,7 @@ void medir(int filas)
 
 int main(int argc, char **argv)
 {
+    usarCarpetasPrivadas();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
     const std::vector<int> tamanos =

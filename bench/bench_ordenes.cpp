@@ -5,6 +5,7 @@
 // execute, read all 30 columns of every row). Medians of several repetitions, in one run,
 // on a private server in a temporary folder. --rapido: 1,000 and 2,000 orders, 3 repetitions.
 
+#include "carpetasprivadas.h"
 #include "medicion.h"
 #include "pantallamedicion.h"
 #include "servidormedicion.h"
@@ -246,6 +247,7 @@ void medir(int ordenes)
 
 int main(int argc, char **argv)
 {
+    usarCarpetasPrivadas();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
     const bool rapido = Medicion::modoRapido(argc, argv);

@@ -13,6 +13,7 @@
 //
 // Twenty kills; --rapido: five. --semilla N repeats a run's random choices.
 
+#include "carpetasprivadas.h"
 #include "medicion.h"
 #include "pantallamedicion.h"
 
@@ -388,6 +389,7 @@ void comprobarBase(const Cuentas &cuentas, int cortes)
 
 int main(int argc, char **argv)
 {
+    usarCarpetasPrivadas();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
     const bool rapido = Medicion::modoRapido(argc, argv);

@@ -1,3 +1,5 @@
+#include "carpetasprivadas.h"
+
 #include <QDir>
 #include <QHash>
 #include <QImage>
@@ -10,6 +12,9 @@
 // document. A screen that fails to open, or opens empty, shows here.
 class tst_Capturas : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { usarCarpetasPrivadas(); }
 
 private slots:
     void initTestCase();

@@ -1,3 +1,5 @@
+#include "carpetasprivadas.h"
+
 #include "ui/common/conversiones.h"
 
 #include <QDateTime>
@@ -9,6 +11,9 @@ using namespace Conversiones;
 
 class tst_Conversiones : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { usarCarpetasPrivadas(); }
 
 private slots:
     void numeroInicial_data();

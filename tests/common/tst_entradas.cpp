@@ -2,7 +2,7 @@
 // and odd or hostile text is either stored exactly as the box showed it or refused with a
 // message in Spanish, the screen keeping what was typed.
 
-#include "basedatosprueba.h"
+#include "pruebaconbase.h"
 #include "teclado.h"
 
 #include "data/limitescolumnas.h"
@@ -187,14 +187,15 @@ QList<Entrada> entradasHostiles()
 
 } // namespace
 
-class tst_Entradas : public QObject {
+class tst_Entradas : public PruebaConBase {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    // The cases tell their rows apart by key, so the tables are emptied once: the sweep saves
+    // hundreds of records.
+    tst_Entradas() : PruebaConBase(Vaciado::AlEmpezar) {}
 
+private slots:
     void barrido_data();
     void barrido();
     void largoDeLaColumna_data();
@@ -208,40 +209,20 @@ private slots:
     void baseLatin1();
 
 private:
+    void despuesDelCaso() override;
     qint64 ultimoId(const QString &tabla);
     QVariant valor(const QString &tabla, const QString &columna, qint64 id);
     void alterar(const QString &definicion);
     void clic(QWidget *w, const char *nombre);
 
-    BaseDatosPrueba m_bd;
-    QList<Mensajes::Mostrado> m_mensajes;
     // The apellido column as the test left it; restored after the case.
     bool m_apellidoAlterado = false;
     QPointer<Login> m_login;
 };
 
-void tst_Entradas::initTestCase()
+void tst_Entradas::despuesDelCaso()
 {
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return true;
-    });
-    // The cases tell their rows apart by key, so the tables are emptied once: the sweep
-    // saves hundreds of records.
-    m_bd.vaciarTablas();
-}
-
-void tst_Entradas::init()
-{
-    m_mensajes.clear();
-}
-
-void tst_Entradas::cleanup()
-{
-    Pantallas::cerrarTodas();
     delete m_login;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (m_apellidoAlterado) {
         alterar(QStringLiteral("VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"));
         m_apellidoAlterado = false;

@@ -1,4 +1,4 @@
-#include "basedatosprueba.h"
+#include "pruebaconbase.h"
 
 #include "data/consulta.h"
 #include "data/filasporclave.h"
@@ -16,13 +16,10 @@
 // The rows of a long list read a page at a time, over parts stored in a private server. The
 // screens' tests drive them through the order list and the stock list; these cases reach what a
 // screen cannot arrange: the first page read with the search standing for rows it does not hold.
-class tst_FilasPaginadas : public QObject {
+class tst_FilasPaginadas : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-
     void primeraPagina_data();
     void primeraPagina();
     void filaBorradaTrasLaBusqueda();
@@ -30,9 +27,6 @@ private slots:
 private:
     // Parts named after their own key ("Parte 17"), so a cell shows whose row it is.
     void guardarPartes(int cuantas);
-
-    BaseDatosPrueba m_bd;
-    QList<Mensajes::Mostrado> m_mensajes;
 };
 
 namespace {
@@ -57,21 +51,6 @@ QString comoTexto(const QVariant &valor, QMetaType)
 const FilasPaginadas::Origen kPartes{kColumnas, kColumnaId, comoTexto, leerPartes};
 
 } // namespace
-
-void tst_FilasPaginadas::initTestCase()
-{
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return true;
-    });
-}
-
-void tst_FilasPaginadas::init()
-{
-    m_bd.vaciarTablas();
-    m_mensajes.clear();
-}
 
 void tst_FilasPaginadas::guardarPartes(int cuantas)
 {

@@ -1,3 +1,5 @@
+#include "carpetasprivadas.h"
+
 #include "ui/common/geometria.h"
 
 #include <QFontDatabase>
@@ -8,6 +10,9 @@
 
 class tst_Geometria : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { usarCarpetasPrivadas(); }
 
 private slots:
     void twipsAPixeles_data();

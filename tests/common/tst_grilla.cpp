@@ -1,3 +1,5 @@
+#include "carpetasprivadas.h"
+
 #include "ui/common/grilla.h"
 
 #include <QHeaderView>
@@ -12,6 +14,9 @@
 
 class tst_Grilla : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { usarCarpetasPrivadas(); }
 
 private slots:
     void agregarFila_data();

@@ -1,3 +1,4 @@
+#include "carpetasprivadas.h"
 #include "salidagrabada.h"
 #include "vistapreviaprueba.h"
 
@@ -67,6 +68,9 @@ bool enOrden(const QString &texto, const QStringList &partes, QString *falta)
 
 class tst_Impresora : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { usarCarpetasPrivadas(); }
 
 private slots:
     void initTestCase();

@@ -1,5 +1,5 @@
-#include "basedatosprueba.h"
 #include "lineaesperada.h"
+#include "pruebaconbase.h"
 #include "salidagrabada.h"
 #include "vistapreviaprueba.h"
 
@@ -82,14 +82,10 @@ TicketOrden ticketDePrueba()
 
 } // namespace
 
-class tst_PapelBlanco : public QObject {
+class tst_PapelBlanco : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void ajustes_data();
     void ajustes();
     void renglones_data();
@@ -108,28 +104,21 @@ private slots:
     void vistaPreviaDelTicket();
 
 private:
-    BaseDatosPrueba m_bd;
+    void alEmpezar() override;
+    void antesDelCaso() override;
+
     QTemporaryDir m_dir;
-    SalidaGrabada *m_impresion = nullptr;
-    QList<Mensajes::Mostrado> m_mensajes;
 };
 
-void tst_PapelBlanco::initTestCase()
+void tst_PapelBlanco::alEmpezar()
 {
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
     QVERIFY(m_dir.isValid());
     // No print server: a document can never reach a real printer.
     qputenv("CUPS_SERVER", QFile::encodeName(m_dir.filePath(QStringLiteral("sin-cups.sock"))));
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return true;
-    });
 }
 
-void tst_PapelBlanco::init()
+void tst_PapelBlanco::antesDelCaso()
 {
-    m_bd.vaciarTablas();
-    m_mensajes.clear();
     Reloj::fijar(QDate(2004, 11, 26));
     QSettings s(rutaAjustes(), QSettings::IniFormat);
     s.clear();
@@ -137,12 +126,6 @@ void tst_PapelBlanco::init()
     s.setValue(QStringLiteral("shop/name"), QStringLiteral("Taller La Puntada"));
     s.setValue(QStringLiteral("shop/address"), QStringLiteral("Av. Mitre 1234, Rosario"));
     s.setValue(QStringLiteral("shop/phone"), QStringLiteral("341 555-0101"));
-    m_impresion = SalidaGrabada::instalar();
-}
-
-void tst_PapelBlanco::cleanup()
-{
-    impresora().instalarSalida(nullptr);
 }
 
 // The new keys: written with their defaults to a new file, read with the defaults from a file

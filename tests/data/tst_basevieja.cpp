@@ -1,4 +1,4 @@
-#include "basedatosprueba.h"
+#include "pruebaconbase.h"
 #include "teclado.h"
 
 #include "data/claves.h"
@@ -132,14 +132,14 @@ struct Foto {
 
 } // namespace
 
-class tst_BaseVieja : public QObject {
+class tst_BaseVieja : public PruebaConBase {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    // The cases work on an old database they make themselves.
+    tst_BaseVieja() : PruebaConBase(Vaciado::Nunca) {}
 
+private slots:
     void revision_data();
     void revision();
     void faltaTablaOColumna_data();
@@ -156,6 +156,9 @@ private slots:
 
 private:
     using Paso = std::function<void(QWidget *)>;
+
+    void antesDelCaso() override;
+    void despuesDelCaso() override;
 
     void crearBaseVieja();
     void ejecutarTodas(const QStringList &sentencias);
@@ -178,21 +181,10 @@ private:
     QStringList copias() const;
     QStringList textosMostrados() const;
 
-    BaseDatosPrueba m_bd;
     std::unique_ptr<QTemporaryDir> m_copias;
-    QList<Mensajes::Mostrado> m_mensajes;
 };
 
-void tst_BaseVieja::initTestCase()
-{
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return true;
-    });
-}
-
-void tst_BaseVieja::init()
+void tst_BaseVieja::antesDelCaso()
 {
     usarBase(QStringLiteral("nodrex"));
     crearBaseVieja();
@@ -206,10 +198,8 @@ void tst_BaseVieja::init()
     Login::grupo = QStringLiteral("venta");
 }
 
-void tst_BaseVieja::cleanup()
+void tst_BaseVieja::despuesDelCaso()
 {
-    Pantallas::cerrarTodas();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     usarBase(QStringLiteral("nodrex"));
 }
 

@@ -1,4 +1,4 @@
-#include "basedatosprueba.h"
+#include "pruebaconbase.h"
 
 #include "data/ajustes.h"
 #include "data/consulta.h"
@@ -17,13 +17,10 @@
 
 #include <csignal>
 
-class tst_Data : public QObject {
+class tst_Data : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-
     void columnasEnOrden_data();
     void columnasEnOrden();
     void requisitosDelServidor_data();
@@ -42,25 +39,7 @@ private slots:
 
 private:
     static QString primerValor(const QString &sql);
-
-    BaseDatosPrueba m_bd;
-    QList<Mensajes::Mostrado> m_mensajes;
 };
-
-void tst_Data::initTestCase()
-{
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return true;
-    });
-}
-
-void tst_Data::init()
-{
-    m_bd.vaciarTablas();
-    m_mensajes.clear();
-}
 
 QString tst_Data::primerValor(const QString &sql)
 {

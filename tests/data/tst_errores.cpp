@@ -1,4 +1,4 @@
-#include "basedatosprueba.h"
+#include "pruebaconbase.h"
 
 #include "data/limitescolumnas.h"
 #include "data/module1.h"
@@ -16,13 +16,10 @@
 #include <limits>
 
 // Database errors as the staff read them, and the log that keeps them for support.
-class tst_Errores : public QObject {
+class tst_Errores : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-
     void errorDelServidorEnCastellano_data();
     void errorDelServidorEnCastellano();
     void esperaPorOtraComputadora();
@@ -34,27 +31,14 @@ private slots:
     void limitesNumericos();
 
 private:
+    void antesDelCaso() override;
     // Runs a statement that the server must refuse and returns its error.
     static ErrorBaseDatos errorDe(const QString &sql);
     QString registro() const;
-
-    BaseDatosPrueba m_bd;
-    QList<Mensajes::Mostrado> m_mensajes;
 };
 
-void tst_Errores::initTestCase()
+void tst_Errores::antesDelCaso()
 {
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return true;
-    });
-}
-
-void tst_Errores::init()
-{
-    m_bd.vaciarTablas();
-    m_mensajes.clear();
     QFile::remove(Registro::archivo());
 }
 

@@ -2,7 +2,7 @@
 // only this account, an old data folder locked on its next start, and a server that died
 // started again between two actions.
 
-#include "basedatosprueba.h"
+#include "pruebaconbase.h"
 
 #include "data/ajustes.h"
 #include "data/consulta.h"
@@ -162,14 +162,10 @@ bool muerto(qint64 pid)
 
 } // namespace
 
-class tst_Servidor : public QObject {
+class tst_Servidor : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void carpetasSoloDeLaCuenta_data();
     void carpetasSoloDeLaCuenta();
     void otraCuentaNoEntra_data();
@@ -185,30 +181,7 @@ private:
     QString carpetaServidor() const { return m_bd.carpeta() + QStringLiteral("/servidor"); }
     void matarServidor();
     QList<Mensajes::Mostrado> avisosDeReinicio() const;
-
-    BaseDatosPrueba m_bd;
-    QList<Mensajes::Mostrado> m_mensajes;
 };
-
-void tst_Servidor::initTestCase()
-{
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return true;
-    });
-}
-
-void tst_Servidor::init()
-{
-    m_bd.vaciarTablas();
-    m_mensajes.clear();
-}
-
-void tst_Servidor::cleanup()
-{
-    Pantallas::cerrarTodas();
-}
 
 void tst_Servidor::matarServidor()
 {

@@ -1,7 +1,7 @@
 #include "articulosprueba.h"
-#include "basedatosprueba.h"
 #include "lineaesperada.h"
 #include "pantallaprueba.h"
+#include "pruebaconbase.h"
 #include "salidagrabada.h"
 #include "teclado.h"
 
@@ -79,14 +79,10 @@ QStringList guardados()
 
 } // namespace
 
-class tst_Inventory : public QObject {
+class tst_Inventory : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void abrirDesdeElMenu();
     void propuestaDePrecio_data();
     void propuestaDePrecio();
@@ -108,36 +104,12 @@ private slots:
     void listaFaltantesConStockVacio();
 
 private:
+    void despuesDelCaso() override;
     Articulos *abrir();
-
-    BaseDatosPrueba m_bd;
-    QList<Mensajes::Mostrado> m_mensajes;
-    bool m_respuesta = true;
-    SalidaGrabada *m_impresion = nullptr;
 };
 
-void tst_Inventory::initTestCase()
+void tst_Inventory::despuesDelCaso()
 {
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return m_respuesta;
-    });
-}
-
-void tst_Inventory::init()
-{
-    m_bd.vaciarTablas();
-    m_mensajes.clear();
-    m_respuesta = true;
-    m_impresion = SalidaGrabada::instalar();
-}
-
-void tst_Inventory::cleanup()
-{
-    Pantallas::cerrarTodas();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    impresora().instalarSalida(nullptr);
     Login::grupo = QStringLiteral("venta");
 }
 

@@ -1,5 +1,5 @@
-#include "basedatosprueba.h"
 #include "ordenesprueba.h"
+#include "pruebaconbase.h"
 
 #include "data/module1.h"
 #include "ui/common/grilla.h"
@@ -44,14 +44,10 @@ struct Orden {
     QString prioridad = QStringLiteral("Normal");
 };
 
-class tst_Buscar : public QObject {
+class tst_Buscar : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void busqueda_data();
     void busqueda();
     void sigueCadaTecla();
@@ -71,33 +67,7 @@ private slots:
 
 private:
     static QString insertar(const Orden &o);
-
-    BaseDatosPrueba m_bd;
-    QList<Mensajes::Mostrado> m_mensajes;
-    bool m_respuesta = true;
 };
-
-void tst_Buscar::initTestCase()
-{
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return m_respuesta;
-    });
-}
-
-void tst_Buscar::init()
-{
-    m_bd.vaciarTablas();
-    m_mensajes.clear();
-    m_respuesta = true;
-}
-
-void tst_Buscar::cleanup()
-{
-    Pantallas::cerrarTodas();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 QString tst_Buscar::insertar(const Orden &o)
 {

@@ -1,6 +1,6 @@
-#include "basedatosprueba.h"
 #include "lineaesperada.h"
 #include "ordenesprueba.h"
+#include "pruebaconbase.h"
 #include "salidagrabada.h"
 #include "teclado.h"
 
@@ -59,14 +59,10 @@ QStringList vacias(int cuantas, int puntos)
 
 } // namespace
 
-class tst_Nuevaorden : public QObject {
+class tst_Nuevaorden : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void fechaDeHoy_data();
     void fechaDeHoy();
     void fechaPrometida_data();
@@ -95,6 +91,9 @@ private slots:
     void ticketSinPapel();
 
 private:
+    bool responder(const Mostrado &m) override;
+    void antesDelCaso() override;
+    void despuesDelCaso() override;
     Nuevaorden *abrirNueva();
     Nuevaorden *abrirDesdeLista(int id);
     template <class T> T *control(QWidget *w, const char *nombre)
@@ -111,38 +110,25 @@ private:
     static int contar(const QString &sql);
     static bool cerrado(QPointer<Nuevaorden> &w);
 
-    BaseDatosPrueba m_bd;
-    QList<Mostrado> m_mensajes;
     // Runs as each box is shown, while the screen that shows it is still waiting.
     std::function<void(const Mostrado &)> m_alMostrar;
-    SalidaGrabada *m_impresion = nullptr;
 };
 
-void tst_Nuevaorden::initTestCase()
+bool tst_Nuevaorden::responder(const Mostrado &m)
 {
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
-    Mensajes::instalarRespondedor([this](const Mostrado &m) {
-        m_mensajes << m;
-        if (m_alMostrar)
-            m_alMostrar(m);
-        return true;
-    });
+    if (m_alMostrar)
+        m_alMostrar(m);
+    return true;
 }
 
-void tst_Nuevaorden::init()
+void tst_Nuevaorden::antesDelCaso()
 {
-    m_bd.vaciarTablas();
-    m_mensajes.clear();
     m_alMostrar = nullptr;
-    m_impresion = SalidaGrabada::instalar();
     Nuevaorden::norden = 0;
 }
 
-void tst_Nuevaorden::cleanup()
+void tst_Nuevaorden::despuesDelCaso()
 {
-    Pantallas::cerrarTodas();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    impresora().instalarSalida(nullptr);
     // Every way out of a save gives the normal cursor back.
     const bool cursorOcupado = QGuiApplication::overrideCursor() != nullptr;
     while (QGuiApplication::overrideCursor())

@@ -1,6 +1,8 @@
 // The Debian package as a shop's computer receives it: built by cpack from this build folder,
 // unpacked, and checked for what the program, the desktop and the scripts need to find in it.
 
+#include "carpetasprivadas.h"
+
 #include "data/rutas.h"
 
 #include <QDir>
@@ -71,6 +73,9 @@ QString claveDeEscritorio(const QString &archivo, const QString &clave)
 
 class tst_Paquete : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { usarCarpetasPrivadas(); }
 
 private slots:
     void initTestCase();

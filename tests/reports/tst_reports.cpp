@@ -1,4 +1,4 @@
-#include "basedatosprueba.h"
+#include "pruebaconbase.h"
 #include "salidagrabada.h"
 #include "teclado.h"
 
@@ -91,14 +91,10 @@ QString reporte(const QString &dia, const QList<Fila> &ventas, const QString &to
 
 } // namespace
 
-class tst_Reports : public QObject {
+class tst_Reports : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void fechafun_data();
     void fechafun();
     void reporteDelDia_data();
@@ -112,6 +108,9 @@ private slots:
     void menuEsperaAlInforme();
 
 private:
+    void alEmpezar() override;
+    void antesDelCaso() override;
+    void despuesDelCaso() override;
     Imprimir *abrir();
     QComboBox *combo(const char *nombre);
     void clic(const char *nombre);
@@ -119,34 +118,22 @@ private:
     static void cargarDia();
     QList<Mostrado> mensajes(Mensajes::Tipo tipo) const;
 
-    BaseDatosPrueba m_bd;
-    QList<Mostrado> m_mensajes;
-    SalidaGrabada *m_impresion = nullptr;
     std::unique_ptr<Imprimir> m_ventana;
 };
 
-void tst_Reports::initTestCase()
+void tst_Reports::alEmpezar()
 {
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
     inicializarRecursos();
-    Mensajes::instalarRespondedor([this](const Mostrado &m) {
-        m_mensajes << m;
-        return true;
-    });
 }
 
-void tst_Reports::init()
+void tst_Reports::antesDelCaso()
 {
-    m_bd.vaciarTablas();
-    m_mensajes.clear();
-    m_impresion = SalidaGrabada::instalar();
     Reloj::fijar(QDate(2004, 11, 5));
 }
 
-void tst_Reports::cleanup()
+void tst_Reports::despuesDelCaso()
 {
     m_ventana.reset();
-    impresora().instalarSalida(nullptr);
 }
 
 // The window as the menu opens it: new, with today proposed.

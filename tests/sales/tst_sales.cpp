@@ -1,7 +1,7 @@
 #include "../orders/ordenesprueba.h"
 #include "articulosprueba.h"
-#include "basedatosprueba.h"
 #include "pantallaprueba.h"
+#include "pruebaconbase.h"
 #include "salidagrabada.h"
 
 #include "data/module1.h"
@@ -242,14 +242,10 @@ private:
 
 } // namespace
 
-class tst_Sales : public QObject {
+class tst_Sales : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void nuevaVentaDesdeElMenu();
     void salirSinGuardarDevuelve_data();
     void salirSinGuardarDevuelve();
@@ -264,38 +260,18 @@ private slots:
     void ultimasUnidadesEnDosComputadoras();
 
 private:
+    void antesDelCaso() override;
     void cargarPartes();
     Ventas *abrirVenta();
     // Routes the shared connection through a Red until the guard returned is dropped.
     [[nodiscard]] auto porLaRed(Red &red);
 
-    BaseDatosPrueba m_bd;
-    QList<Mensajes::Mostrado> m_mensajes;
-    SalidaGrabada *m_impresion = nullptr;
     QHash<QString, QString> m_ids; // part name -> key
 };
 
-void tst_Sales::initTestCase()
+void tst_Sales::antesDelCaso()
 {
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return true;
-    });
-}
-
-void tst_Sales::init()
-{
-    m_bd.vaciarTablas();
-    m_mensajes.clear();
-    m_impresion = SalidaGrabada::instalar();
     m_ids.clear();
-}
-
-void tst_Sales::cleanup()
-{
-    Pantallas::cerrarTodas();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The counter's shelf for most cases.

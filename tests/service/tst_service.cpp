@@ -1,8 +1,8 @@
 #include "../orders/ordenesprueba.h"
 #include "articulosprueba.h"
-#include "basedatosprueba.h"
 #include "lineaesperada.h"
 #include "pantallaprueba.h"
+#include "pruebaconbase.h"
 #include "salidagrabada.h"
 #include "teclado.h"
 #include "vistapreviaprueba.h"
@@ -119,14 +119,10 @@ private:
 
 } // namespace
 
-class tst_Service : public QObject {
+class tst_Service : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void terminarOrdenAbreLaPantalla();
     void segundaOrdenConLaPantallaAbierta();
     void elegirYDevolverTodo_data();
@@ -149,38 +145,13 @@ private slots:
     void conexionCortada();
 
 private:
+    void antesDelCaso() override;
     static QString insertarOrden(int norden, const QString &entrega = QStringLiteral("2004-11-29"));
     Serviciot *terminarOrden(const QString &norden);
     void cargarPartes();
 
-    BaseDatosPrueba m_bd;
-    QList<Mensajes::Mostrado> m_mensajes;
-    SalidaGrabada *m_impresion = nullptr;
     QHash<QString, QString> m_ids; // part name -> key
 };
-
-void tst_Service::initTestCase()
-{
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return true;
-    });
-}
-
-void tst_Service::init()
-{
-    m_bd.vaciarTablas();
-    m_mensajes.clear();
-    m_impresion = SalidaGrabada::instalar();
-    m_ids.clear();
-}
-
-void tst_Service::cleanup()
-{
-    Pantallas::cerrarTodas();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 QString tst_Service::insertarOrden(int norden, const QString &entrega)
 {
@@ -194,6 +165,11 @@ QString tst_Service::insertarOrden(int norden, const QString &entrega)
     if (!q.exec())
         qFatal("insertarOrden: %s", qPrintable(q.lastError().text()));
     return q.lastInsertId().toString();
+}
+
+void tst_Service::antesDelCaso()
+{
+    m_ids.clear();
 }
 
 // The shop's shelf for most cases.

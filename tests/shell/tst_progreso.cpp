@@ -1,4 +1,4 @@
-#include "basedatosprueba.h"
+#include "pruebaconbase.h"
 
 #include "data/ajustes.h"
 #include "recursos.h"
@@ -23,13 +23,14 @@
 
 // Long work shows that it is working and how far it has gone: the backup in the menu, the
 // restore in a terminal, and the first start, which creates the database.
-class tst_Progreso : public QObject {
+class tst_Progreso : public PruebaConBase {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void init();
+public:
+    // A case may leave the shared connection on a database of its own, gone with its folder.
+    tst_Progreso() : PruebaConBase(Vaciado::Nunca) {}
 
+private slots:
     void avanceDeLaCopia_data();
     void avanceDeLaCopia();
 
@@ -41,8 +42,8 @@ private slots:
     void restauracionMuestraSuAvance();
 
 private:
-    BaseDatosPrueba m_bd;
-    QList<Mensajes::Mostrado> m_mensajes;
+    void alEmpezar() override;
+    bool responder(const Mensajes::Mostrado &) override { return false; }
 };
 
 namespace {
@@ -68,19 +69,9 @@ QWidget *ventanaLlamada(const QString &nombre)
 
 } // namespace
 
-void tst_Progreso::initTestCase()
+void tst_Progreso::alEmpezar()
 {
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
     inicializarRecursos();
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return false;
-    });
-}
-
-void tst_Progreso::init()
-{
-    m_mensajes.clear();
 }
 
 void tst_Progreso::avanceDeLaCopia_data()

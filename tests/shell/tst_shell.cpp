@@ -1,4 +1,4 @@
-#include "basedatosprueba.h"
+#include "pruebaconbase.h"
 
 #include "data/ajustes.h"
 #include "data/esquema.h"
@@ -153,14 +153,10 @@ QStringList archivosEn(const QString &carpeta)
 
 } // namespace
 
-class tst_Shell : public QObject {
+class tst_Shell : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void splashPasaAlMenuUnaVez_data();
     void splashPasaAlMenuUnaVez();
     void splashMuestraSuDibujo();
@@ -186,6 +182,9 @@ private slots:
     void copiaFallidaDiceElMotivo();
 
 private:
+    void alEmpezar() override;
+    void antesDelCaso() override;
+    bool responder(const Mensajes::Mostrado &) override { return false; }
     void clicEnZona(Inicio &menu, const char *nombre);
     int ejecutarPrograma(const std::function<void()> &pasos, int plazoMs);
     void configurarCopia(const QString &comando, const QString &carpeta,
@@ -193,32 +192,18 @@ private:
     int restaurar(const QString &archivo, const QString &base, const QStringList &opciones,
                   const QByteArray &respuesta, QString *salidaError);
 
-    BaseDatosPrueba m_bd;
-    QList<Mensajes::Mostrado> m_mensajes;
     QTemporaryDir m_copias{QStringLiteral("/tmp/nodrel-copias-XXXXXX")};
 };
 
-void tst_Shell::initTestCase()
+void tst_Shell::alEmpezar()
 {
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
     QVERIFY(m_copias.isValid());
     inicializarRecursos();
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return false;
-    });
 }
 
-void tst_Shell::init()
+void tst_Shell::antesDelCaso()
 {
-    m_bd.vaciarTablas();
-    m_mensajes.clear();
     Login::grupo = QStringLiteral("venta");
-}
-
-void tst_Shell::cleanup()
-{
-    Pantallas::cerrarTodas();
 }
 
 // Clicks the centre of a hot-spot's rectangle, on whatever control lies there.

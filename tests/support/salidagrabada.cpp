@@ -10,6 +10,11 @@ SalidaGrabada *SalidaGrabada::instalar()
     return grabada;
 }
 
+void SalidaGrabada::quitar()
+{
+    impresora().instalarSalida(nullptr);
+}
+
 double SalidaGrabada::anchoColumna(const FuenteImpresion &)
 {
     return 1;

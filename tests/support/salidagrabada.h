@@ -12,6 +12,8 @@ class SalidaGrabada : public SalidaImpresion {
 public:
     // Installs a fresh recording in the shared printer and returns it; the printer owns it.
     static SalidaGrabada *instalar();
+    // Gives the shared printer its own back end again.
+    static void quitar();
 
     double anchoColumna(const FuenteImpresion &fuente) override;
     double anchoTexto(const QString &texto, const FuenteImpresion &fuente) override;

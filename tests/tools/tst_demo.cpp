@@ -1,4 +1,4 @@
-#include "basedatosprueba.h"
+#include "pruebaconbase.h"
 
 #include "data/claves.h"
 #include "data/module1.h"
@@ -10,13 +10,10 @@
 
 // The demonstration shop: what a new user tries every screen with, and what the README's
 // pictures show. Each check is of something a screen needs to show something.
-class tst_Demo : public QObject {
+class tst_Demo : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-
     void llenaUnTallerCreible();
     void mismoTallerCadaVez();
     void vaciarDejaLaBaseVacia();
@@ -25,19 +22,8 @@ private:
     // The first value of the first row; fails the test on a refused query.
     QVariant valor(const QString &sql);
 
-    BaseDatosPrueba m_bd;
     const QDate m_hoy{2024, 5, 17};
 };
-
-void tst_Demo::initTestCase()
-{
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
-}
-
-void tst_Demo::init()
-{
-    m_bd.vaciarTablas();
-}
 
 QVariant tst_Demo::valor(const QString &sql)
 {

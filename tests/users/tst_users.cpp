@@ -1,4 +1,4 @@
-#include "basedatosprueba.h"
+#include "pruebaconbase.h"
 #include "teclado.h"
 
 #include "data/claves.h"
@@ -27,14 +27,10 @@
 // window is still open.
 using EnLogin = std::function<void(Login *)>;
 
-class tst_Users : public QObject {
+class tst_Users : public PruebaConBase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void claves();
     void accesos_data();
     void accesos();
@@ -54,6 +50,7 @@ private slots:
     void eliminarConListaVacia();
 
 private:
+    void antesDelCaso() override;
     // Runs the action (which opens a login window) with the person's steps scheduled for
     // that window. False when no login window showed up.
     bool conLogin(const std::function<void()> &accion, const EnLogin &pasos);
@@ -69,33 +66,12 @@ private:
 
     static Usuarios *abrirUsuarios();
 
-    BaseDatosPrueba m_bd;
-    QList<Mensajes::Mostrado> m_mensajes;
-    bool m_respuesta = true;
     QHash<QString, QString> m_hashes;
 };
 
-void tst_Users::initTestCase()
+void tst_Users::antesDelCaso()
 {
-    QVERIFY2(m_bd.iniciar(), qPrintable(m_bd.error()));
-    Mensajes::instalarRespondedor([this](const Mensajes::Mostrado &m) {
-        m_mensajes << m;
-        return m_respuesta;
-    });
-}
-
-void tst_Users::init()
-{
-    m_bd.vaciarTablas();
-    m_mensajes.clear();
-    m_respuesta = true;
     Login::grupo = QStringLiteral("venta");
-}
-
-void tst_Users::cleanup()
-{
-    Pantallas::cerrarTodas();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool tst_Users::conLogin(const std::function<void()> &accion, const EnLogin &pasos)

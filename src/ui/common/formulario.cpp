@@ -1,28 +1,18 @@
 #include "ui/common/formulario.h"
 
 #include "ui/common/controles.h"
-#include "ui/common/dibujo.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 
 Formulario::Formulario(const char *nombre, const QString &titulo, int anchoTwips, int altoTwips,
                        const QString &fondo, QWidget *padre)
-    : QWidget(padre)
+    : VentanaFija(anchoTwips, altoTwips, fondo, padre)
 {
     setObjectName(QString::fromLatin1(nombre));
     // The window system adds the program's name: "Buscar Orden de Trabajo — Nodrel".
     setWindowTitle(titulo);
-    fijarAreaCliente(this, anchoTwips, altoTwips);
-    if (!fondo.isEmpty())
-        m_fondo = dibujarFondo(fondo, devicePixelRatioF());
-}
-
-void Formulario::paintEvent(QPaintEvent *)
-{
-    pintarFondo(this, m_fondo);
 }
 
 QLabel *Formulario::etiqueta(const char *nombre, const QString &texto, const QFont &fuente)
@@ -53,12 +43,4 @@ void Formulario::ordenDeTabulacion(std::initializer_list<QWidget *> orden)
             setTabOrder(anterior, w);
         anterior = w;
     }
-}
-
-void pintarFondo(QWidget *ventana, const QPixmap &fondo)
-{
-    if (fondo.isNull())
-        return;
-    QPainter pintor(ventana);
-    pintor.drawPixmap(0, 0, fondo);
 }

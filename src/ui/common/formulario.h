@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/common/geometria.h"
+#include "ui/common/ventanafija.h"
 
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -16,7 +16,7 @@ class QPushButton;
 // What every screen of the shop has in common: its form name as objectName, its caption, a
 // client area of fixed size in twips, a drawn background, and controls placed from a table of
 // twips. A screen derives from it and keeps only its own controls, their table and its slots.
-class Formulario : public QWidget {
+class Formulario : public VentanaFija<QWidget> {
     Q_OBJECT
 
 public:
@@ -25,8 +25,6 @@ public:
                const QString &fondo, QWidget *padre = nullptr);
 
 protected:
-    void paintEvent(QPaintEvent *evento) override;
-
     // Controls of this form with their given name and font.
     QLabel *etiqueta(const char *nombre, const QString &texto, const QFont &fuente);
     QPushButton *boton(const char *nombre, const QString &texto, const QFont &fuente);
@@ -37,10 +35,4 @@ protected:
 
     // The tab order: each widget after the one before it in the list.
     void ordenDeTabulacion(std::initializer_list<QWidget *> orden);
-
-private:
-    QPixmap m_fondo;
 };
-
-// Draws a form's background picture; for windows that cannot derive from Formulario (dialogs).
-void pintarFondo(QWidget *ventana, const QPixmap &fondo);

@@ -3,8 +3,6 @@
 #include "data/reloj.h"
 #include "ui/common/controles.h"
 #include "ui/common/conversiones.h"
-#include "ui/common/dibujo.h"
-#include "ui/common/formulario.h"
 #include "ui/common/geometria.h"
 #include "ui/common/mensajes.h"
 #include "ui/reports/cajadiaria.h"
@@ -41,13 +39,12 @@ QPushButton *boton(QWidget *padre, const char *nombre, const QString &texto)
 
 } // namespace
 
-Imprimir::Imprimir(QWidget *padre) : QDialog(padre)
+Imprimir::Imprimir(QWidget *padre)
+    : VentanaFija(kAnchoTwips, kAltoTwips, QStringLiteral(":/img/imprimir.svg"), padre)
 {
     setObjectName(kNombre);
     setWindowTitle(QStringLiteral("Imprimir Ventas"));
     setModal(true);
-    fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
-    m_fondo = dibujarFondo(QStringLiteral(":/img/imprimir.svg"), devicePixelRatioF());
 
     Label15 = crearControl<QLabel>(this, "Label15", fuente(QStringLiteral("Verdana"), 9.75),
                                    QStringLiteral("Selecione Dia"));
@@ -65,11 +62,6 @@ Imprimir::Imprimir(QWidget *padre) : QDialog(padre)
 
     fechafun();
     dia->setFocus();
-}
-
-void Imprimir::paintEvent(QPaintEvent *)
-{
-    pintarFondo(this, m_fondo);
 }
 
 void Imprimir::fechafun()

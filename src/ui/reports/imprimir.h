@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/common/ventanafija.h"
+
 #include <QDialog>
-#include <QPixmap>
 
 class QComboBox;
 class QLabel;
@@ -10,7 +11,7 @@ class QPushButton;
 // The daily cash report window: the day to report, proposed as today, "Imprimir Ventas" to
 // print its report ("Caja Diaria") and close, "Cancelar" to close without printing. Shown
 // modally from the main menu; each opening is a new window that proposes today again.
-class Imprimir : public QDialog {
+class Imprimir : public VentanaFija<QDialog> {
     Q_OBJECT
 
 public:
@@ -25,9 +26,6 @@ public:
 private slots:
     void imprimirVentas();
 
-protected:
-    void paintEvent(QPaintEvent *evento) override;
-
 private:
     QLabel *Label15;
     QComboBox *dia;
@@ -35,6 +33,4 @@ private:
     QComboBox *anio;
     QPushButton *Command1;
     QPushButton *Command2;
-
-    QPixmap m_fondo;
 };

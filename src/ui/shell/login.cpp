@@ -4,8 +4,6 @@
 #include "data/consulta.h"
 #include "data/revisionesquema.h"
 #include "ui/common/controles.h"
-#include "ui/common/dibujo.h"
-#include "ui/common/formulario.h"
 #include "ui/common/geometria.h"
 #include "ui/common/limites.h"
 #include "ui/common/mensajes.h"
@@ -14,7 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -59,14 +56,12 @@ QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto)
 
 } // namespace
 
-Login::Login(QWidget *padre) : QDialog(padre)
+Login::Login(QWidget *padre)
+    : VentanaFija(kAnchoTwips, kAltoTwips, QStringLiteral(":/img/login.svg"), padre)
 {
     setObjectName(kNombre);
     setWindowTitle(Mensajes::kTituloPrograma);
     setModal(true);
-    fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
-
-    m_fondo = dibujarFondo(QStringLiteral(":/img/login.svg"), devicePixelRatioF());
 
     Label7 = etiqueta(this, "Label7", QStringLiteral("Nombre"));
     // What is typed is the name tried, letter for letter; Enter logs in.
@@ -100,11 +95,6 @@ Login::Login(QWidget *padre) : QDialog(padre)
     connect(Command1, &QPushButton::clicked, this, &Login::cancelar);
 
     cargarNombres();
-}
-
-void Login::paintEvent(QPaintEvent *)
-{
-    pintarFondo(this, m_fondo);
 }
 
 // The form's load: the names to pick from, read again at every opening.

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/common/ventanafija.h"
+
 #include <QDialog>
-#include <QPixmap>
 #include <QString>
 
 class QComboBox;
@@ -16,7 +17,7 @@ class QPushButton;
 // While the table of users is empty (a fresh installation) the same window creates the
 // first user, in the group "Admin", from the name and password typed, asking for the
 // password twice; otherwise nobody could ever reach the user screen.
-class Login : public QDialog {
+class Login : public VentanaFija<QDialog> {
     Q_OBJECT
 
 public:
@@ -35,9 +36,6 @@ public:
 private slots:
     void aceptar();
     void cancelar();
-
-protected:
-    void paintEvent(QPaintEvent *evento) override;
 
 private:
     void cargarNombres();
@@ -58,6 +56,5 @@ private:
     QLabel *m_etiquetaConfirmacion;
     QLineEdit *m_confirmacion;
 
-    QPixmap m_fondo;
     bool m_primerUsuario = false;
 };

@@ -1,8 +1,5 @@
 #include "ui/shell/splash.h"
 
-#include "ui/common/dibujo.h"
-
-#include "ui/common/geometria.h"
 #include "ui/common/mensajes.h"
 
 #include <QCloseEvent>
@@ -40,18 +37,18 @@ bool escribeCaracter(const QKeyEvent *evento)
 
 } // namespace
 
-Splash::Splash(QWidget *padre) : QWidget(padre), m_animacion(new QTimer(this))
+Splash::Splash(QWidget *padre)
+    : VentanaFija(kAnchoTwips, kAltoTwips, QStringLiteral(":/img/splash.svg"), padre),
+      m_animacion(new QTimer(this))
 {
     setObjectName(kNombre);
     setWindowTitle(Mensajes::kTituloPrograma);
-    fijarAreaCliente(this, kAnchoTwips, kAltoTwips);
     setFocusPolicy(Qt::StrongFocus);
 
-    m_imagen = dibujarFondo(QStringLiteral(":/img/splash.svg"), devicePixelRatioF());
     // The band's colours, left to right as the picture has them, read once: the moving bar
     // repaints the band many times a second.
-    const QImage imagen = m_imagen.toImage();
-    const qreal escala = m_imagen.devicePixelRatio();
+    const QImage imagen = fondo().toImage();
+    const qreal escala = fondo().devicePixelRatio();
     const int y = int(kBanda.center().y() * escala);
     m_fondoBanda = QLinearGradient(kBanda.topLeft(), kBanda.topRight());
     m_fondoBanda.setColorAt(0, imagen.pixelColor(int(2 * escala), y));
@@ -91,16 +88,17 @@ void Splash::baseLista()
 void Splash::paintEvent(QPaintEvent *)
 {
     QPainter pintor(this);
-    const QSize tamano = m_imagen.deviceIndependentSize().toSize();
-    pintor.drawPixmap(0, 0, m_imagen);
+    const QPixmap &imagen = fondo();
+    const QSize tamano = imagen.deviceIndependentSize().toSize();
+    pintor.drawPixmap(0, 0, imagen);
     // The client area is one pixel wider and taller than the picture: repeat its last column
     // and row there rather than leave a seam.
-    const qreal escala = m_imagen.devicePixelRatio();
+    const qreal escala = imagen.devicePixelRatio();
     const int w = tamano.width();
     const int h = tamano.height();
-    pintor.drawPixmap(QRectF(w, 0, width() - w, h), m_imagen,
+    pintor.drawPixmap(QRectF(w, 0, width() - w, h), imagen,
                       QRectF((w - 1) * escala, 0, escala, h * escala));
-    pintor.drawPixmap(QRectF(0, h, width(), height() - h), m_imagen,
+    pintor.drawPixmap(QRectF(0, h, width(), height() - h), imagen,
                       QRectF(0, (h - 1) * escala, w * escala, escala));
     if (!m_aviso.isEmpty())
         pintarAviso(pintor);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/common/ventanafija.h"
+
 #include <QLinearGradient>
-#include <QPixmap>
 #include <QWidget>
 
 class QTimer;
@@ -12,7 +13,7 @@ class QTimer;
 // While the database is still being prepared (the private server's first start creates it),
 // the picture says so with a moving bar in place of the invitation; a click or key meanwhile
 // is kept, and the menu follows as soon as the database is ready.
-class Splash : public QWidget {
+class Splash : public VentanaFija<QWidget> {
     Q_OBJECT
 
 public:
@@ -47,7 +48,6 @@ private:
     void pasarAlMenu();
     void pintarAviso(QPainter &pintor);
 
-    QPixmap m_imagen;
     QLinearGradient m_fondoBanda; // what the notice's band is painted with
     bool m_pulsado = false;
     bool m_continuado = false;
