@@ -22,12 +22,8 @@ bool imprimirEnBlanco(QSqlQuery &q)
     constexpr int kMinimo = 55;
 
     Impresora &p = impresora();
-    p.setFuente(QStringLiteral("VERDANA"));
-    PapelBlanco::membrete();
-    p.setTamano(12);
-    p.imprimir({I::texto(QStringLiteral("Artículos por debajo del stock mínimo")), I::tab(43),
-                I::texto(Reloj::hoy().toString(QStringLiteral("dd/MM/yyyy")))});
-    p.setTamano(10);
+    PapelBlanco::encabezado(QStringLiteral("Artículos por debajo del stock mínimo"), 43,
+                            Reloj::hoy().toString(QStringLiteral("dd/MM/yyyy")));
     p.imprimir({I::texto(QString())});
     p.imprimir({I::texto(QStringLiteral("Código")), I::tab(kDetalle),
                 I::texto(QStringLiteral("Detalle")), I::tab(kStock),

@@ -200,24 +200,24 @@ int Buscar::filaElegida() const
     return Grid1->texto(fila, FilasOrdenes::kColumnaNorden).isEmpty() ? -1 : fila;
 }
 
-void Buscar::borrarOrden()
+void Buscar::cambiarOrdenElegida(AccionSobreOrden accion)
 {
     const int fila = filaElegida();
     if (fila < 0)
         return;
-    if (AccionesOrden::borrar(Grid1->texto(fila, FilasOrdenes::kColumnaId),
-                              Grid1->texto(fila, FilasOrdenes::kColumnaNorden), this))
+    if (accion(Grid1->texto(fila, FilasOrdenes::kColumnaId),
+               Grid1->texto(fila, FilasOrdenes::kColumnaNorden), this))
         buscar();
+}
+
+void Buscar::borrarOrden()
+{
+    cambiarOrdenElegida(&AccionesOrden::borrar);
 }
 
 void Buscar::entregarOrden()
 {
-    const int fila = filaElegida();
-    if (fila < 0)
-        return;
-    if (AccionesOrden::entregar(Grid1->texto(fila, FilasOrdenes::kColumnaId),
-                                Grid1->texto(fila, FilasOrdenes::kColumnaNorden), this))
-        buscar();
+    cambiarOrdenElegida(&AccionesOrden::entregar);
 }
 
 void Buscar::terminarOrden()

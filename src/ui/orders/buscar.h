@@ -41,6 +41,10 @@ private slots:
 private:
     void crearControles();
     int filaElegida() const;
+    // Runs an action of AccionesOrden on the order of the current row, by its key and number,
+    // and rebuilds the list when the action says so.
+    using AccionSobreOrden = bool (*)(const QString &id, const QString &norden, QWidget *padre);
+    void cambiarOrdenElegida(AccionSobreOrden accion);
 
     QLabel *Label1;
     QComboBox *Combo1;

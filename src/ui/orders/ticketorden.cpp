@@ -96,11 +96,7 @@ QString fechaEnBlanco(const QString &dia, const QString &mes, const QString &ani
 void cuerpoEnBlanco(const TicketOrden &t)
 {
     Impresora &p = impresora();
-    p.setFuente(QStringLiteral("VERDANA"));
-    PapelBlanco::membrete();
-    p.setTamano(12);
-    p.imprimir({I::texto(QStringLiteral("Orden de Trabajo")), I::tab(40), I::texto(t.orden)});
-    p.setTamano(10);
+    PapelBlanco::encabezado(QStringLiteral("Orden de Trabajo"), 40, t.orden);
     impresora().lineasVacias(1);
     par(QStringLiteral("Cliente:"), t.apellido, QStringLiteral("Teléfono:"), t.telefono);
     par(QStringLiteral("Domicilio:"), t.domicilio, QStringLiteral("Localidad:"), t.localidad);

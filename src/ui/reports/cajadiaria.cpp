@@ -109,11 +109,7 @@ bool imprimirEnBlanco(const Dia &d, const QString &diaVisto)
     constexpr int kManoObra = 40;
 
     Impresora &p = impresora();
-    p.setFuente(QStringLiteral("VERDANA"));
-    PapelBlanco::membrete();
-    p.setTamano(12);
-    p.imprimir({I::texto(QStringLiteral("Caja Diaria")), I::tab(43), I::texto(diaVisto)});
-    p.setTamano(10);
+    PapelBlanco::encabezado(QStringLiteral("Caja Diaria"), 43, diaVisto);
     impresora().lineasVacias(1);
 
     p.setTamano(11);

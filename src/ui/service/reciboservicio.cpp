@@ -15,11 +15,7 @@ constexpr int kEtiquetaImporte = 34;
 bool imprimirEnBlanco(const ReciboServicio &r)
 {
     Impresora &p = impresora();
-    p.setFuente(QStringLiteral("VERDANA"));
-    PapelBlanco::membrete();
-    p.setTamano(12);
-    p.imprimir({I::texto(r.titulo)});
-    p.setTamano(10);
+    PapelBlanco::encabezado(r.titulo);
     impresora().lineasVacias(1);
     p.imprimir(
         {I::texto(r.orden), I::tab(30),

@@ -41,6 +41,30 @@ void membrete()
     membrete(Ajustes::cargar().taller);
 }
 
+namespace {
+
+void conTitulo(const QList<ItemImpresion> &titulo)
+{
+    Impresora &p = impresora();
+    p.setFuente(QStringLiteral("VERDANA"));
+    membrete();
+    p.setTamano(12);
+    p.imprimir(titulo);
+    p.setTamano(10);
+}
+
+} // namespace
+
+void encabezado(const QString &titulo)
+{
+    conTitulo(QList<ItemImpresion>{I::texto(titulo)});
+}
+
+void encabezado(const QString &titulo, int tab, const QString &valor)
+{
+    conTitulo(QList<ItemImpresion>{I::texto(titulo), I::tab(tab), I::texto(valor)});
+}
+
 void raya()
 {
     // Underscores are as wide as a column, so the rule ends where the widest line does.

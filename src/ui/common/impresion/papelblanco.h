@@ -22,6 +22,12 @@ bool elegido();
 void membrete(const AjustesTaller &taller);
 void membrete();
 
+// The start of every plain-paper document: the heading (membrete) in Verdana, then the
+// document's title at 12 points, with the value that tells this copy apart (the order's
+// number, the day) at column tab in the second form. Leaves the size at 10.
+void encabezado(const QString &titulo);
+void encabezado(const QString &titulo, int tab, const QString &valor);
+
 // A rule across the width of the page at the size in force, as a line of its own.
 void raya();
 
