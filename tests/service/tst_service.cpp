@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSqlError>
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <thread>
 
 using namespace ArticulosPrueba;
@@ -64,6 +66,23 @@ public:
     }
 };
 
+// Waits at most 10 s, on another connection (q's), until the server runs a statement that
+// contains `marca` on the connection with this id. False when none came.
+bool esperarSentencia(QSqlQuery &q, const QString &conexion, const QString &marca)
+{
+    QDeadlineTimer plazo(10000);
+    while (!plazo.hasExpired()) {
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist "
+                                 "WHERE id=? AND info LIKE ?"));
+        q.addBindValue(conexion);
+        q.addBindValue(u'%' + marca + u'%');
+        if (q.exec() && q.next() && q.value(0).toInt() > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 // Stops a connection of the server from another session as soon as it runs a statement that
 // contains `marca` (inside a trigger, the trigger's statement is the one shown): the connection
 // is lost in the middle of the statement that fired it, as when the network or the server goes
@@ -93,18 +112,7 @@ private:
         {
             QSqlDatabase db = otraComputadora(nombre);
             QSqlQuery q(db);
-            QDeadlineTimer plazo(10000);
-            bool visto = false;
-            while (!visto && !plazo.hasExpired()) {
-                q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist "
-                                         "WHERE id=? AND info LIKE ?"));
-                q.addBindValue(conexion);
-                q.addBindValue(u'%' + marca + u'%');
-                visto = q.exec() && q.next() && q.value(0).toInt() > 0;
-                if (!visto)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (!visto)
+            if (!esperarSentencia(q, conexion, marca))
                 m_fallo = QStringLiteral("Pasaron 10 s sin que la conexión %1 ejecutara \"%2\".")
                               .arg(conexion, marca);
             else if (!q.exec(QStringLiteral("KILL ") + conexion))
@@ -141,13 +149,17 @@ private slots:
     void salirSinTerminarDevuelve();
     void impresoraSinPapelNoTermina();
     void reparacionRechazadaDejaLaOrdenPendiente();
+    void soloTerminaUnaOrdenPendiente_data();
+    void soloTerminaUnaOrdenPendiente();
+    void dosComputadorasTerminanLaMismaOrden();
     void conexionCortada_data();
     void conexionCortada();
 
 private:
     void antesDelCaso() override;
     static QString insertarOrden(int norden, const QString &entrega = QStringLiteral("2004-11-29"));
-    Serviciot *terminarOrden(const QString &norden);
+    // todas: from the list with "Ver Todas", which also shows the orders no longer pending.
+    Serviciot *terminarOrden(const QString &norden, bool todas = false);
     void cargarPartes();
 
     QHash<QString, QString> m_ids; // part name -> key
@@ -181,10 +193,13 @@ void tst_Service::cargarPartes()
 }
 
 // "Terminar Orden" on the order's row of the order list, as a person does it.
-Serviciot *tst_Service::terminarOrden(const QString &norden)
+Serviciot *tst_Service::terminarOrden(const QString &norden, bool todas)
 {
     Buscar *lista = abrirLista();
-    lista->buscar();
+    if (todas)
+        QTest::mouseClick(control<QRadioButton>(lista, "Option2"), Qt::LeftButton);
+    else
+        lista->buscar();
     const int fila = filaDeOrden(lista, norden);
     if (fila < 0)
         qFatal("La orden %s no está en la lista", qPrintable(norden));
@@ -673,6 +688,122 @@ void tst_Service::reparacionRechazadaDejaLaOrdenPendiente()
     QCOMPARE(valor("SELECT estado FROM ordenes WHERE id=?", {id}), QStringLiteral("Terminado"));
     QCOMPARE(valor("SELECT CONCAT_WS(' ', precio, mano_obra) FROM reparaciones"),
              QStringLiteral("10.50 150.00"));
+}
+
+// Only a pending order finishes: one finished from another workstation since the list showed
+// it, or one already finished or delivered and offered by "Ver Todas", is named with its state;
+// nothing is printed or stored, a delivered order stays delivered, and the picked part stays
+// on the screen for "Cancelar y Volver".
+void tst_Service::soloTerminaUnaOrdenPendiente_data()
+{
+    QTest::addColumn<QString>("estado");  // the order's state when "Terminar Orden" is clicked
+    QTest::addColumn<bool>("otroPuesto"); // finished from another workstation after that
+    QTest::addColumn<QString>("boton");
+    QTest::newRow("terminada en otra computadora") << "Pendiente" << true << "Command6";
+    QTest::newRow("terminada en otra computadora, con recibo") << "Pendiente" << true << "Command4";
+    QTest::newRow("ya terminada") << "Terminado" << false << "Command6";
+    QTest::newRow("entregada") << "Entregada" << false << "Command6";
+    QTest::newRow("entregada, con recibo") << "Entregada" << false << "Command4";
+}
+
+void tst_Service::soloTerminaUnaOrdenPendiente()
+{
+    QFETCH(QString, estado);
+    QFETCH(bool, otroPuesto);
+    QFETCH(QString, boton);
+
+    cargarPartes();
+    const QString id = insertarOrden(42);
+    QSqlQuery q(Module1::conexion().db());
+    q.prepare(QStringLiteral("UPDATE ordenes SET estado=? WHERE id=?"));
+    q.addBindValue(estado);
+    q.addBindValue(id);
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    QPointer<Serviciot> w = terminarOrden(QStringLiteral("42"), estado != u"Pendiente");
+    QVERIFY(w);
+    elegir(w, QStringLiteral("Correa"));
+    QString final = estado;
+    if (otroPuesto) {
+        QVERIFY2(q.exec("UPDATE ordenes SET estado='Terminado'") &&
+                     q.exec("INSERT INTO reparaciones VALUES "
+                            "(NULL, '42', '2004-11-05', '0', '0', 'Terminada')"),
+                 qPrintable(q.lastError().text()));
+        final = QStringLiteral("Terminado");
+    }
+    const QString registros = valor("SELECT COUNT(*) FROM reparaciones");
+
+    clic(w, qPrintable(boton));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(m_mensajes.size(), 1);
+    QCOMPARE(m_mensajes[0].texto,
+             QStringLiteral("La orden N° 42 ya fue terminada (estado: %1); no se guardó nada.")
+                 .arg(final));
+    QVERIFY(m_impresion->documentos().isEmpty());
+    QCOMPARE(valor("SELECT estado FROM ordenes WHERE id=?", {id}), final);
+    QCOMPARE(valor("SELECT COUNT(*) FROM reparaciones"), registros);
+    QVERIFY(!w.isNull() && w->isVisible());
+    QCOMPARE(columnaDe(usados(w), 1), QStringList{"Correa"});
+    QCOMPARE(valor("SELECT stock FROM articulos WHERE nombre='Correa'"), QStringLiteral("4"));
+
+    clic(w, "Command3");
+    QCOMPARE(valor("SELECT stock FROM articulos WHERE nombre='Correa'"), QStringLiteral("5"));
+}
+
+// Two workstations finish the same order at the same moment: the other one has marked it and
+// added its record but not committed yet when this screen finishes. This screen waits for it,
+// then finds the order finished: one record in all.
+void tst_Service::dosComputadorasTerminanLaMismaOrden()
+{
+    cargarPartes();
+    const QString id = insertarOrden(42);
+    QPointer<Serviciot> w = terminarOrden(QStringLiteral("42"));
+    elegir(w, QStringLiteral("Correa"));
+    QSqlQuery q(Module1::conexion().db());
+    QVERIFY(q.exec("SELECT CONNECTION_ID()") && q.next());
+    const QString conexion = q.value(0).toString();
+    q = QSqlQuery();
+
+    std::atomic<bool> marcada = false;
+    QString fallo;
+    std::thread otra([&] {
+        const QString nombre = QStringLiteral("otra");
+        {
+            QSqlDatabase db = otraComputadora(nombre);
+            QSqlQuery o(db);
+            const auto correr = [&](const QString &sql) {
+                if (!o.exec(sql) && fallo.isEmpty())
+                    fallo = o.lastError().text();
+            };
+            correr(QStringLiteral("START TRANSACTION"));
+            correr(QStringLiteral("UPDATE ordenes SET estado='Terminado' WHERE id=") + id);
+            correr(QStringLiteral("INSERT INTO reparaciones VALUES "
+                                  "(NULL, '42', '2004-11-05', '0', '0', 'Terminada')"));
+            marcada = true;
+            // Commits once this screen's update waits for the order's row (at most 10 s).
+            QSqlQuery vigia(db);
+            if (!esperarSentencia(vigia, conexion, QStringLiteral("UPDATE ordenes")) &&
+                fallo.isEmpty())
+                fallo = QStringLiteral("La pantalla no esperó a la otra computadora.");
+            correr(QStringLiteral("COMMIT"));
+        }
+        QSqlDatabase::removeDatabase(nombre);
+    });
+    while (!marcada)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    clic(w, "Command6");
+    otra.join();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    QCOMPARE(valor("SELECT COUNT(*) FROM reparaciones"), QStringLiteral("1"));
+    QCOMPARE(valor("SELECT estado FROM ordenes WHERE id=?", {id}), QStringLiteral("Terminado"));
+    QCOMPARE(m_mensajes.size(), 1);
+    QCOMPARE(m_mensajes[0].texto,
+             QStringLiteral("La orden N° 42 ya fue terminada (estado: Terminado); no se guardó "
+                            "nada."));
+    QVERIFY(!w.isNull() && w->isVisible());
 }
 
 // The connection is cut while the server runs a statement of the action: finishing (after

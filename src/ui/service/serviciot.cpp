@@ -58,24 +58,78 @@ constexpr int kAnchosUsados[SeleccionArticulos::kColumnas] = {700, 2000, 500, 0,
 // The same columns as seen from their titles, which start 120 twips right of the grid.
 constexpr int kAnchosBajoTitulos[SeleccionArticulos::kColumnas] = {580, 2000, 500, 0, 0};
 
-enum class Fin { Hecho, Rechazado, OrdenBorrada };
+enum class Fin { Hecho, Rechazado, OrdenBorrada, NoPendiente };
+
+struct Terminacion {
+    Fin fin = Fin::Rechazado;
+    QString estado; // the order's stored state, when NoPendiente
+};
+
+// The order as stored now: gone (OrdenBorrada), pending (Hecho: nothing stands in the way of
+// finishing it) or in another state (NoPendiente).
+Terminacion estadoActual(QSqlQuery &q, const QString &id)
+{
+    if (!ejecutar(q, QStringLiteral("SELECT estado FROM ordenes WHERE id=?"), {id}))
+        return {};
+    if (!q.next())
+        return {Fin::OrdenBorrada, {}};
+    const QString estado = q.value(QStringLiteral("estado")).toString();
+    const bool pendiente = estado.compare(QLatin1String("pendiente"), Qt::CaseInsensitive) == 0;
+    return {pendiente ? Fin::Hecho : Fin::NoPendiente, estado};
+}
 
 // The order becomes "Terminado" and its repair record is added, together or not at all: a
-// connection lost between the two leaves the order pending, to be finished again.
-Fin terminarJuntas(const QString &id, const QVariantList &reparacion)
+// connection lost between the two leaves the order pending, to be finished again. Only a
+// pending order finishes: the update asks for it, so of two workstations finishing the same
+// order at once the second waits for the first's lock on the row, then finds it finished and
+// stores nothing.
+Terminacion terminarJuntas(const QString &id, const QVariantList &reparacion)
 {
     Transaccion transaccion;
     if (!transaccion.iniciada())
-        return Fin::Rechazado;
+        return {};
     QSqlQuery q;
-    if (!ejecutar(q, QStringLiteral("UPDATE ordenes SET estado='Terminado' WHERE id=?"), {id}))
-        return Fin::Rechazado;
-    if (q.numRowsAffected() == 0)
-        return Fin::OrdenBorrada;
+    if (!ejecutar(q,
+                  QStringLiteral("UPDATE ordenes SET estado='Terminado' WHERE id=? AND "
+                                 "estado='pendiente'"),
+                  {id}))
+        return {};
+    if (q.numRowsAffected() == 0) {
+        Terminacion t = estadoActual(q, id);
+        // Whatever the order holds by now, this update found it not pending.
+        if (t.fin == Fin::Hecho)
+            t.fin = Fin::NoPendiente;
+        return t;
+    }
     if (!ejecutar(q, QStringLiteral("INSERT INTO reparaciones VALUES (NULL,?,?,?,?,?)"),
                   reparacion))
-        return Fin::Rechazado;
-    return transaccion.confirmar() ? Fin::Hecho : Fin::Rechazado;
+        return {};
+    return {transaccion.confirmar() ? Fin::Hecho : Fin::Rechazado, {}};
+}
+
+// Tells the person why the order cannot be finished, when it cannot. The picked units stay on
+// the screen: "Cancelar y Volver" puts them back.
+bool sePuedeTerminar(const Terminacion &t, const QString &norden, QWidget *pantalla)
+{
+    switch (t.fin) {
+    case Fin::Hecho:
+        return true;
+    case Fin::Rechazado:
+        return false;
+    case Fin::OrdenBorrada:
+        Mensajes::informacion(OrdenListada::textoBorrada(norden), QStringLiteral("Ayuda"),
+                              Mensajes::Icono::Ninguno, pantalla);
+        return false;
+    case Fin::NoPendiente:
+        Mensajes::informacion(
+            QStringLiteral("La orden N° %1 ya fue terminada (estado: %2); no se guardó nada.")
+                .arg(norden, t.estado),
+            QStringLiteral("Ayuda"), Mensajes::Icono::Ninguno, pantalla);
+        // The order list may still show it as pending.
+        CambiosOrdenes::avisar();
+        return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -205,9 +259,12 @@ ReciboServicio Serviciot::recibo() const
 }
 
 // The receipt first: a printer that refuses it finishes nothing, and the screen stays as it is.
+// An order that is no longer pending gets no receipt.
 void Serviciot::imprimirYTerminar()
 {
-    if (!recibo().imprimir())
+    QSqlQuery q;
+    if (!sePuedeTerminar(estadoActual(q, Text3->text()), Text4->text(), this) ||
+        !recibo().imprimir())
         return;
     terminar(QStringLiteral("Terminda"));
 }
@@ -228,16 +285,8 @@ void Serviciot::terminar(const QString &estadoReparacion)
         Conversiones::textoNumero(Conversiones::numeroInicial(Text1->text())),
         estadoReparacion,
     };
-    switch (terminarJuntas(Text3->text(), reparacion)) {
-    case Fin::Rechazado:
+    if (!sePuedeTerminar(terminarJuntas(Text3->text(), reparacion), Text4->text(), this))
         return;
-    case Fin::OrdenBorrada:
-        Mensajes::informacion(OrdenListada::textoBorrada(Text4->text()), QStringLiteral("Ayuda"),
-                              Mensajes::Icono::Ninguno, this);
-        return;
-    case Fin::Hecho:
-        break;
-    }
     m_terminada = true;
     m_seleccion->olvidar();
     CambiosOrdenes::avisar();
