@@ -13,7 +13,9 @@
 #include "ui/common/mensajes.h"
 #include "ui/common/pantallas.h"
 #include "ui/inventory/articulos.h"
+#include "ui/sales/ventas.h"
 #include "ui/shell/comandosprotegidos.h"
+#include "ui/shell/inicio.h"
 #include "ui/shell/login.h"
 
 #include <QApplication>
@@ -91,6 +93,9 @@ private slots:
     void guardarSegunSeleccion_data();
     void guardarSegunSeleccion();
     void guardarArticuloBorradoEnOtroPuesto();
+    void guardarSobreCambiosDeOtroPuesto_data();
+    void guardarSobreCambiosDeOtroPuesto();
+    void guardarNoSigueLaParteDeOtraPantalla();
     void numerosDemasiadoGrandes();
     void busqueda_data();
     void busqueda();
@@ -399,6 +404,100 @@ void tst_Inventory::guardarArticuloBorradoEnOtroPuesto()
     clic(w, "Command2");
     QCOMPARE(m_mensajes.size(), 1);
     QCOMPARE(guardados(), QStringList{"20|Bobina|1.5|2.25|9|3"});
+}
+
+// The catalogue shows Bobina; meanwhile a sale or another workstation changes it. The stock is
+// applied as the difference between what was typed and what was shown, so units sold
+// meanwhile stay sold, and a save that leaves the stock as shown leaves it as stored. Another
+// field changed meanwhile is not written over unseen: the save says so, stores nothing and keeps
+// what was typed; the next save writes it.
+void tst_Inventory::guardarSobreCambiosDeOtroPuesto_data()
+{
+    QTest::addColumn<QString>("otroPuesto"); // what happens elsewhere after the pick
+    QTest::addColumn<QString>("campo");      // the box typed over
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("cambiado");    // the first save finds another field changed
+    QTest::addColumn<QString>("guardado"); // once saved
+
+    const QString venta = QStringLiteral("UPDATE articulos SET stock=stock-2");
+    QTest::newRow("sale meanwhile, only the price changed")
+        << venta << "Preciovta"
+        << "3" << false << "20|Bobina|1.5|3|5|3";
+    QTest::newRow("sale meanwhile, stock typed") << venta << "stock"
+                                                 << "10" << false << "20|Bobina|1.5|2.25|8|3";
+    QTest::newRow("nothing meanwhile, stock lowered") << QString() << "stock"
+                                                      << "4" << false << "20|Bobina|1.5|2.25|4|3";
+    QTest::newRow("name changed meanwhile") << "UPDATE articulos SET nombre='Bobina chica'"
+                                            << "Preciovta"
+                                            << "3" << true << "20|Bobina|1.5|3|7|3";
+    QTest::newRow("price changed meanwhile")
+        << "UPDATE articulos SET preciovta=2.5"
+        << "descripcion"
+        << "Bobina grande" << true << "20|Bobina grande|1.5|2.25|7|3";
+    QTest::newRow("minimum changed and a sale meanwhile")
+        << "UPDATE articulos SET stockmin=4, stock=stock-2"
+        << "stock"
+        << "10" << true << "20|Bobina|1.5|2.25|8|3";
+}
+
+void tst_Inventory::guardarSobreCambiosDeOtroPuesto()
+{
+    QFETCH(QString, otroPuesto);
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(bool, cambiado);
+    QFETCH(QString, guardado);
+
+    insertar({20, QStringLiteral("Bobina"), 1.5, 2.25, 7, 3});
+    Articulos *w = abrir();
+    clicEnFila(w, 0);
+    escribir(w, qPrintable(campo), texto);
+    QSqlQuery otro(Module1::conexion().db());
+    if (!otroPuesto.isEmpty())
+        QVERIFY2(otro.exec(otroPuesto), qPrintable(otro.lastError().text()));
+    const QStringList antes = guardados();
+
+    clic(w, "Command2");
+    if (cambiado) {
+        QCOMPARE(m_mensajes.size(), 1);
+        QCOMPARE(m_mensajes[0].tipo, Mensajes::Tipo::Informacion);
+        QCOMPARE(m_mensajes[0].texto,
+                 QStringLiteral("El artículo fue modificado desde otra pantalla o computadora "
+                                "mientras lo editaba; no se guardó nada. Sus datos siguen en "
+                                "pantalla y la lista muestra el artículo como está guardado: "
+                                "\"Guardar/Modificar\" guarda sus datos sobre él."));
+        QCOMPARE(guardados(), antes);
+        QCOMPARE(control<QLineEdit>(w, qPrintable(campo))->text(), texto);
+        QCOMPARE(columnaDe(grilla(w), 1), QStringList{antes[0].section(u'|', 1, 1)});
+        clic(w, "Command2");
+    }
+    QCOMPARE(m_mensajes.size(), cambiado ? 1 : 0);
+    QCOMPARE(guardados(), QStringList{guardado});
+    QVERIFY(caja(w, "codigo")->text().isEmpty());
+}
+
+// The catalogue writes the part it picked, whatever another screen picked since: here the sale
+// screen takes a unit of Bobina and puts it back, which names Bobina as the shared record in
+// hand.
+void tst_Inventory::guardarNoSigueLaParteDeOtraPantalla()
+{
+    insertar({10, QStringLiteral("Aguja"), 10, 13, 5, 2});
+    const QString idB = insertar({20, QStringLiteral("Bobina"), 1.5, 2.25, 7, 3});
+    Articulos *w = abrir();
+    clicEnFila(w, 0);
+
+    Inicio menu;
+    QTest::mouseClick(control<QWidget>(&menu, "Image6"), Qt::LeftButton);
+    auto *venta = Pantallas::abierta<Ventas>();
+    QVERIFY(venta);
+    ArticulosPrueba::tomarDelStock(venta, QStringLiteral("Bobina"), "Command2");
+    clic(venta, "Command3");
+    QCOMPARE(Module1::idactual, idB);
+
+    teclear(caja(w, "descripcion"), QStringLiteral(" fina"));
+    clic(w, "Command2");
+    QVERIFY2(m_mensajes.isEmpty(), qPrintable(m_mensajes.value(0).texto));
+    QCOMPARE(guardados(), (QStringList{"10|Aguja fina|10|13|5|2", "20|Bobina|1.5|2.25|7|3"}));
 }
 
 // A stock or a code too big for its column cannot be typed; a proposed price too big for its

@@ -7,6 +7,7 @@
 #include "ui/common/grilla.h"
 #include "ui/common/mensajes.h"
 #include "ui/common/textoerror.h"
+#include "ui/inventory/articuloelegido.h"
 #include "ui/inventory/listaarticulos.h"
 #include "ui/inventory/listafaltantes.h"
 
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+
+#include <string_view>
 
 namespace {
 
@@ -44,17 +47,20 @@ using Valor = CampoFormulario::Valor;
 
 // The fields of a part, the columns they are stored in and the labels they are known by. The
 // numbers are stored as the numbers their fields begin with. The percentage is not stored.
+// The stock comes last: a new part is added with it, but a picked part's save writes only the
+// fields before it and applies the stock as a difference (ArticuloElegido).
 constexpr CampoFormulario kCampos[] = {
     {"codigo", "codigo", "Código", Valor::Numero},
     {"descripcion", "nombre", "Descripción"},
     {"preciocto", "preciocto", "P. Costo", Valor::Numero},
     {"Preciovta", "preciovta", "P. Venta", Valor::Numero},
-    {"stock", "stock", "Stock", Valor::Numero},
     {"stockmin", "stockmin", "S. Min", Valor::Numero},
+    {"stock", "stock", "Stock", Valor::Numero},
 };
+static_assert(std::string_view(std::end(kCampos)[-1].columna) == "stock");
+constexpr std::span<const CampoFormulario> kSinStock(std::begin(kCampos), std::size(kCampos) - 1);
 
 const QString kInsertar = CamposFormulario::insertar(kTabla, kCampos);
-const QString kActualizar = CamposFormulario::actualizar(kTabla, kCampos);
 
 // Widths of the grid's columns: code, name, stock, cost, sale price, then the key and the
 // minimum stock, hidden.
@@ -66,7 +72,7 @@ QFont fuentePorDefecto()
     return fuente(QStringLiteral("MS Sans Serif"), 8.25);
 }
 
-void avisarBorrado(const QString &texto, QWidget *padre)
+void avisar(const QString &texto, QWidget *padre)
 {
     Mensajes::informacion(texto, QStringLiteral("Ayuda"), Mensajes::Icono::Ninguno, padre);
 }
@@ -75,7 +81,8 @@ void avisarBorrado(const QString &texto, QWidget *padre)
 
 Articulos::Articulos(QWidget *padre)
     : Formulario(kNombre, QStringLiteral("Stock de Repuestos"), kAnchoTwips, kAltoTwips,
-                 QStringLiteral(":/img/articulos.svg"), padre)
+                 QStringLiteral(":/img/articulos.svg"), padre),
+      m_elegido(kSinStock)
 {
     crearControles();
     colocar(kControles);
@@ -141,6 +148,7 @@ void Articulos::actualizar()
 {
     m_lista->llenar();
     borracampos();
+    m_elegido.olvidar();
     Module1::idactual.clear();
 }
 
@@ -166,8 +174,10 @@ void Articulos::elegirArticulo()
     stock->setText(Grid1->texto(fila, ListaArticulos::kColumnaStock));
     preciocto->setText(Grid1->texto(fila, ListaArticulos::kColumnaPrecioCosto));
     Preciovta->setText(Grid1->texto(fila, ListaArticulos::kColumnaPrecioVenta));
-    Module1::idactual = Grid1->texto(fila, ListaArticulos::kColumnaId);
+    const QString id = Grid1->texto(fila, ListaArticulos::kColumnaId);
+    Module1::idactual = id;
     stockmin->setText(Grid1->texto(fila, ListaArticulos::kColumnaStockMinimo));
+    m_elegido.elegir(id, CamposFormulario::valores(this, kSinStock), stock->text().toLongLong());
 }
 
 // The cost plus the percentage of it, at every change of the cost. A percentage changed
@@ -188,29 +198,37 @@ void Articulos::guardar()
 {
     if (descripcion->text().isEmpty() || codigo->text().isEmpty())
         return;
-    QVariantList valores = CamposFormulario::valores(this, kCampos);
-    QSqlQuery q;
-    if (Module1::idactual.isEmpty()) {
-        if (!ejecutar(q, kInsertar, valores))
-            return;
-    } else {
-        valores << Module1::idactual;
-        if (!ejecutar(q, kActualizar, valores))
-            return;
-        if (q.numRowsAffected() == 0) {
-            // Deleted meanwhile from another screen or workstation. What the person typed
-            // stays, and the next save adds it as a new part.
-            Module1::idactual.clear();
-            avisarBorrado(QStringLiteral("El artículo que estaba modificando ya no existe; fue "
-                                         "borrado desde otra pantalla o computadora. Sus datos "
-                                         "siguen en pantalla: \"Guardar/Modificar\" lo agrega "
-                                         "como artículo nuevo."),
-                          this);
-            m_lista->llenar();
-            return;
-        }
+    if (!m_elegido.hay()) {
+        QSqlQuery q;
+        if (ejecutar(q, kInsertar, CamposFormulario::valores(this, kCampos)))
+            actualizar();
+        return;
     }
-    actualizar();
+    const qint64 stockEscrito = qRound64(Conversiones::numeroInicial(stock->text()));
+    switch (m_elegido.guardar(CamposFormulario::valores(this, kSinStock), stockEscrito)) {
+    case ArticuloElegido::Guardado::Hecho:
+        actualizar();
+        return;
+    case ArticuloElegido::Guardado::Rechazado:
+        return;
+    case ArticuloElegido::Guardado::Borrado:
+        // What the person typed stays, and the next save adds it as a new part.
+        Module1::idactual.clear();
+        avisar(QStringLiteral("El artículo que estaba modificando ya no existe; fue borrado desde "
+                              "otra pantalla o computadora. Sus datos siguen en pantalla: "
+                              "\"Guardar/Modificar\" lo agrega como artículo nuevo."),
+               this);
+        break;
+    case ArticuloElegido::Guardado::Cambiado:
+        // What the person typed stays; the list shows the part as it is stored now.
+        avisar(QStringLiteral("El artículo fue modificado desde otra pantalla o computadora "
+                              "mientras lo editaba; no se guardó nada. Sus datos siguen en "
+                              "pantalla y la lista muestra el artículo como está guardado: "
+                              "\"Guardar/Modificar\" guarda sus datos sobre él."),
+               this);
+        break;
+    }
+    m_lista->llenar();
 }
 
 void Articulos::borrarArticulo()
@@ -219,19 +237,20 @@ void Articulos::borrarArticulo()
     const int fila = Grid1->filaActual();
     if (fila < 0 || m_lista->leerFila(fila) == ListaArticulos::Fila::Rechazada)
         return;
-    Module1::idactual = Grid1->texto(fila, ListaArticulos::kColumnaId);
+    const QString id = Grid1->texto(fila, ListaArticulos::kColumnaId);
+    Module1::idactual = id;
     if (Mensajes::confirmacion(QStringLiteral("Desea borrar el artículo?"), QStringLiteral("Ayuda"),
                                this)) {
         QSqlQuery q;
-        if (!ejecutar(q, QStringLiteral("DELETE FROM articulos WHERE id=?"), {Module1::idactual}))
+        if (!ejecutar(q, QStringLiteral("DELETE FROM articulos WHERE id=?"), {id}))
             return;
         if (q.numRowsAffected() == 0) {
             // A part deleted before its row was shown has no name to give.
             const QString nombre = Grid1->texto(fila, ListaArticulos::kColumnaNombre);
-            avisarBorrado(QStringLiteral("El artículo %1ya no existe; fue borrado desde otra "
-                                         "pantalla o computadora.")
-                              .arg(nombre.isEmpty() ? QString() : u'"' + nombre + "\" "),
-                          this);
+            avisar(QStringLiteral("El artículo %1ya no existe; fue borrado desde otra "
+                                  "pantalla o computadora.")
+                       .arg(nombre.isEmpty() ? QString() : u'"' + nombre + "\" "),
+                   this);
         }
     }
     actualizar();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/common/formulario.h"
+#include "ui/inventory/articuloelegido.h"
 
 class Grilla;
 class ListaArticulos;
@@ -14,8 +15,9 @@ class QPushButton;
 // below their minimum stock. While a cost is typed, the sale price is proposed with the markup
 // percentage.
 //
-// The part picked in the list is Module1::idactual: "Guardar/Modificar" updates it, or adds a
-// new part when none is picked.
+// The part picked in the list is the screen's own (ArticuloElegido): "Guardar/Modificar" updates
+// it, or adds a new part when none is picked. Module1::idactual is still set to its key for the
+// screens that read it, but never decides which part is written or deleted.
 class Articulos : public Formulario {
     Q_OBJECT
 
@@ -73,4 +75,5 @@ private:
     QPushButton *Command1;
 
     ListaArticulos *m_lista;
+    ArticuloElegido m_elegido;
 };
