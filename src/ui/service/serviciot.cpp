@@ -207,13 +207,17 @@ ReciboServicio Serviciot::recibo() const
 // The receipt first: a printer that refuses it finishes nothing, and the screen stays as it is.
 void Serviciot::imprimirYTerminar()
 {
-    if (!recibo().imprimir())
+    // A pick whose answer was lost is settled first: the receipt and the record hold what the
+    // stock gave.
+    if (!m_seleccion->aclararPendiente() || !recibo().imprimir())
         return;
     terminar(QStringLiteral("Terminda"));
 }
 
 void Serviciot::terminarYVolver()
 {
+    if (!m_seleccion->aclararPendiente())
+        return;
     terminar(QStringLiteral("Terminada"));
 }
 
