@@ -15,14 +15,14 @@ namespace {
 const QString kTomado = QStringLiteral("tomado");
 const QString kDevuelto = QStringLiteral("devuelto");
 
-// Inside the caller's transaction, right after the part's stock changed: the journal row with
-// the part as it is now (its row is locked by that change), so the stock after is this change's.
 // An empty text, never NULL: the journal's text columns hold '' for "none".
 QString texto(const QString &valor)
 {
     return valor.isNull() ? QStringLiteral("") : valor;
 }
 
+// Inside the caller's transaction, right after the part's stock changed: the journal row with
+// the part as it is now (its row is locked by that change), so the stock after is this change's.
 bool anotar(int id, int cantidad, const QString &tipo, const Operacion &operacion)
 {
     QSqlQuery q;
