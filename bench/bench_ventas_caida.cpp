@@ -268,7 +268,8 @@ void venta(int numero, std::mt19937 &azar, Cuentas &cuentas)
             g_fase = Fase::Agregar;
             agregar->click();
             g_fase = Fase::Otra;
-            return lineas->filas() == u;
+            // A click whose answer was lost shows its unit at the next click, beside that one's.
+            return lineas->filas() >= u;
         });
     }
     Venta v;

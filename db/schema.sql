@@ -1,4 +1,5 @@
--- Nodrel database: six tables, columns in the order the program's INSERT statements rely on.
+-- Nodrel database: six tables, columns in the order the program's INSERT statements rely on,
+-- and the tables Nodrel keeps beside them (the shop's old program never reads those).
 -- Safe to run on an existing database: it creates only what is missing.
 
 CREATE TABLE IF NOT EXISTS ordenes (
@@ -90,4 +91,28 @@ CREATE TABLE IF NOT EXISTS usuarios (
     tipo VARCHAR(50),
     PRIMARY KEY (id),
     KEY usuarios_nombre (nombre)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- One row for every change Nodrel makes to articulos.stock, written in the same transaction as
+-- the change. The part's code, name and sale price are copied as they were, so a later rename
+-- or deletion keeps the history readable. operacion is the key the workstation made before its
+-- first try: a retry after a lost answer finds its rows instead of applying the change again.
+CREATE TABLE IF NOT EXISTS movimientos_stock (
+    id BIGINT NOT NULL AUTO_INCREMENT,
+    operacion CHAR(36) NOT NULL,
+    id_articulo INT NOT NULL,
+    codigo BIGINT,
+    nombre VARCHAR(255),
+    preciovta DECIMAL(12,2),
+    cantidad INT NOT NULL,
+    tipo VARCHAR(20) NOT NULL,
+    documento VARCHAR(64) NOT NULL DEFAULT '',
+    equipo VARCHAR(255) NOT NULL DEFAULT '',
+    usuario VARCHAR(255) NOT NULL DEFAULT '',
+    fecha DATETIME NOT NULL,
+    stock_despues INT,
+    PRIMARY KEY (id),
+    UNIQUE KEY movimientos_stock_operacion (operacion, id_articulo),
+    KEY movimientos_stock_articulo (id_articulo, id),
+    KEY movimientos_stock_documento (documento)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

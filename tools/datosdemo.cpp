@@ -528,7 +528,7 @@ qint64 filas(QSqlDatabase db, QString *error)
 QString vaciar(QSqlDatabase db)
 {
     QSqlQuery q(db);
-    for (const QString &tabla : Esquema::kTablas) {
+    for (const QString &tabla : Esquema::kTablas + Esquema::kTablasPropias) {
         if (!q.exec(QStringLiteral("TRUNCATE TABLE ") + tabla))
             return q.lastError().text();
     }

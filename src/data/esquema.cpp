@@ -43,4 +43,18 @@ QString crear(QSqlDatabase db, const QString &nombreBase)
     return {};
 }
 
+ErrorBaseDatos crearPropias(QSqlDatabase db, const QStringList &tablas)
+{
+    static const QRegularExpression kCreacion(QStringLiteral("^CREATE TABLE IF NOT EXISTS (\\w+)"));
+    QSqlQuery q(db);
+    for (const QString &sentencia : sentencias()) {
+        const QString tabla = kCreacion.match(sentencia).captured(1);
+        if (!kTablasPropias.contains(tabla) || !tablas.contains(tabla))
+            continue;
+        if (!q.exec(sentencia))
+            return ErrorBaseDatos::de(q.lastError());
+    }
+    return {};
+}
+
 } // namespace Esquema

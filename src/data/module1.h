@@ -19,6 +19,10 @@ Class1 &conexion();
 // Key (id) of the record a screen has picked from a list; empty means none.
 inline QString idactual;
 
+// Name of the person who logged in last, for the records that say who did what; empty when
+// nobody has since the start or the last "Cancelar".
+inline QString usuario;
+
 // Where Conectar() connects. Set once at start-up (from the settings and the private server).
 // With the program's own server, a server found dead before an action is started again.
 void configurar(const AjustesBaseDatos &parametros, ServidorPrivado *servidor = nullptr);

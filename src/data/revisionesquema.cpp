@@ -1,5 +1,6 @@
 #include "data/revisionesquema.h"
 
+#include "data/esquema.h"
 #include "data/limitescolumnas.h"
 #include "data/module1.h"
 
@@ -57,7 +58,8 @@ RevisionEsquema RevisionEsquema::revisar()
     if (!q.exec(QStringLiteral(
             "SELECT TABLE_NAME, ENGINE, TABLE_COLLATION FROM information_schema.TABLES "
             "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' AND TABLE_NAME IN "
-            "('ordenes', 'reparaciones', 'articulos', 'ventas', 'ventaxarticulo', 'usuarios')"))) {
+            "('ordenes', 'reparaciones', 'articulos', 'ventas', 'ventaxarticulo', 'usuarios', "
+            "'movimientos_stock')"))) {
         r.m_error = ErrorBaseDatos::de(q.lastError());
         return r;
     }
@@ -70,6 +72,10 @@ RevisionEsquema RevisionEsquema::revisar()
         encontradas.insert(t.nombre, t);
     }
     q.finish();
+    for (const QString &tabla : Esquema::kTablasPropias) {
+        if (!encontradas.contains(tabla))
+            r.m_propiasFaltantes << tabla;
+    }
 
     if (!LimitesColumnas::conocidas()) {
         r.m_error.texto =

@@ -11,6 +11,9 @@
 // password column wide enough for a hash. A database made by the shop's old program has the
 // tables and columns but often MyISAM tables in latin1 and a password column of 30 letters.
 //
+// It also sees which of the tables Nodrel keeps beside the six are missing (Esquema): the old
+// program never reads them, so the start-up simply creates them.
+//
 // The check only asks: it changes nothing in the database.
 class RevisionEsquema {
 public:
@@ -20,8 +23,8 @@ public:
         QString juego;  // character set of the table: "utf8mb4", "latin1"...
     };
 
-    // Asks the server about the six tables (one question) and takes their columns from the
-    // column limits of the connection (read once per connection, the boxes use them too).
+    // Asks the server about the six tables and Nodrel's own (one question) and takes their columns
+    // from the column limits of the connection (read once per connection, the boxes use them too).
     static RevisionEsquema revisar();
 
     // Whether usuarios.pass holds a password hash, by the column limits already read: no
@@ -40,6 +43,8 @@ public:
     // "ordenes.precio"
     QStringList columnasFaltantes() const { return m_columnasFaltantes; }
     bool completa() const { return m_tablasFaltantes.isEmpty() && m_columnasFaltantes.isEmpty(); }
+    // Nodrel's own tables that the database lacks; they play no part in completa().
+    QStringList propiasFaltantes() const { return m_propiasFaltantes; }
 
     // The six tables found, in the program's order.
     QList<Tabla> tablas() const { return m_tablas; }
@@ -62,6 +67,7 @@ private:
     ErrorBaseDatos m_error;
     QStringList m_tablasFaltantes;
     QStringList m_columnasFaltantes;
+    QStringList m_propiasFaltantes;
     QList<Tabla> m_tablas;
     qint64 m_largoClave = -1;
 };

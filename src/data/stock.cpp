@@ -1,16 +1,92 @@
 #include "data/stock.h"
 
 #include "data/consulta.h"
+#include "data/module1.h"
 
+#include <QSet>
 #include <QSqlQuery>
+#include <QSysInfo>
+#include <QUuid>
 
 namespace Stock {
 
-// The write and the read-back in one transaction: the part's row stays locked between them,
-// so the stock read is the one this unit left, not one another workstation wrote after it.
-Toma tomarUnidad(int id)
+namespace {
+
+const QString kTomado = QStringLiteral("tomado");
+const QString kDevuelto = QStringLiteral("devuelto");
+const QString kAjuste = QStringLiteral("ajuste");
+
+// An empty text, never NULL: the journal's text columns hold '' for "none".
+QString texto(const QString &valor)
+{
+    return valor.isNull() ? QStringLiteral("") : valor;
+}
+
+// Inside the caller's transaction, right after the part's stock changed: the journal row with
+// the part as it is now (its row is locked by that change), so the stock after is this change's.
+bool anotar(int id, int cantidad, const QString &tipo, const Operacion &operacion)
+{
+    QSqlQuery q;
+    return ejecutar(q,
+                    QStringLiteral("INSERT INTO movimientos_stock (operacion, id_articulo, "
+                                   "codigo, nombre, preciovta, cantidad, tipo, documento, equipo, "
+                                   "usuario, fecha, stock_despues) SELECT ?, id, codigo, nombre, "
+                                   "preciovta, ?, ?, ?, ?, ?, NOW(), stock FROM articulos "
+                                   "WHERE id=?"),
+                    {operacion.clave, cantidad, tipo, texto(operacion.documento),
+                     texto(QSysInfo::machineHostName()), texto(Module1::usuario), id});
+}
+
+// Before a try: a retry first asks the journal. True when the caller goes on and applies the
+// change; false when it must not (hecha holds what was stored, or nothing when the question
+// failed).
+bool aplicar(Operacion &operacion, std::optional<QHash<int, qint64>> *hecha)
+{
+    if (operacion.intentada) {
+        *hecha = registrada(operacion);
+        if (!*hecha || !(*hecha)->isEmpty())
+            return false;
+    }
+    operacion.intentada = true;
+    return true;
+}
+
+} // namespace
+
+Operacion Operacion::nueva(const QString &documento)
+{
+    return {QUuid::createUuid().toString(QUuid::WithoutBraces), documento, false};
+}
+
+std::optional<QHash<int, qint64>> registrada(const Operacion &operacion)
+{
+    QSqlQuery q;
+    if (!ejecutar(q,
+                  QStringLiteral("SELECT id_articulo, stock_despues FROM movimientos_stock "
+                                 "WHERE operacion=?"),
+                  {operacion.clave}))
+        return std::nullopt;
+    QHash<int, qint64> partes;
+    while (q.next())
+        partes.insert(q.value(QStringLiteral("id_articulo")).toInt(),
+                      q.value(QStringLiteral("stock_despues")).toLongLong());
+    return partes;
+}
+
+// The write, the journal row and the read-back in one transaction: the part's row stays locked
+// between them, so the stock read is the one this unit left, not one another workstation wrote
+// after it.
+Toma tomarUnidad(int id, Operacion &operacion)
 {
     Toma toma;
+    std::optional<QHash<int, qint64>> hecha;
+    if (!aplicar(operacion, &hecha)) {
+        if (hecha) {
+            toma.resultado = Resultado::Hecho;
+            toma.stock = hecha->value(id);
+        }
+        return toma;
+    }
     Transaccion transaccion;
     if (!transaccion.iniciada())
         return toma;
@@ -21,6 +97,8 @@ Toma tomarUnidad(int id)
         toma.resultado = Resultado::NoExiste;
         return toma;
     }
+    if (!anotar(id, -1, kTomado, operacion))
+        return toma;
     if (!ejecutar(q, QStringLiteral("SELECT stock FROM articulos WHERE id=?"), {id}))
         return toma;
     if (!q.next()) {
@@ -36,35 +114,81 @@ Toma tomarUnidad(int id)
     return toma;
 }
 
-Resultado devolverUnidad(int id)
+Resultado devolverUnidad(int id, Operacion &operacion)
 {
-    QSqlQuery q;
-    if (!ejecutar(q, QStringLiteral("UPDATE articulos SET stock=stock+1 WHERE id=?"), {id}))
-        return Resultado::Rechazado;
-    return q.numRowsAffected() == 0 ? Resultado::NoExiste : Resultado::Hecho;
+    QList<int> borrados;
+    const Resultado resultado = devolverUnidades({id}, operacion, &borrados);
+    return resultado == Resultado::Hecho && !borrados.isEmpty() ? Resultado::NoExiste : resultado;
 }
 
-Resultado devolverUnidades(const QList<int> &ids, QList<int> *borrados)
+Resultado devolverUnidades(const QList<int> &ids, Operacion &operacion, QList<int> *borrados)
 {
     if (ids.isEmpty())
         return Resultado::Hecho;
-    QList<int> faltan;
+    // Units of one part go back together, with one journal row; parts in the order first met.
+    QList<int> partes;
+    QHash<int, int> unidades;
+    for (int id : ids) {
+        if (unidades[id]++ == 0)
+            partes << id;
+    }
+    // The units of the parts that did not go back (no journal row): deleted parts.
+    const auto faltantes = [&](const auto &volvio) {
+        if (borrados) {
+            borrados->clear();
+            for (int id : ids) {
+                if (!volvio(id))
+                    *borrados << id;
+            }
+        }
+        return Resultado::Hecho;
+    };
+
+    std::optional<QHash<int, qint64>> hecha;
+    if (!aplicar(operacion, &hecha)) {
+        if (!hecha)
+            return Resultado::Rechazado;
+        return faltantes([&](int id) { return hecha->contains(id); });
+    }
     Transaccion transaccion;
     if (!transaccion.iniciada())
         return Resultado::Rechazado;
-    QSqlQuery q = preparar(QStringLiteral("UPDATE articulos SET stock=stock+1 WHERE id=?"));
-    for (int id : ids) {
-        q.bindValue(0, id);
+    QSet<int> vueltas;
+    QSqlQuery q = preparar(QStringLiteral("UPDATE articulos SET stock=stock+? WHERE id=?"));
+    for (int id : std::as_const(partes)) {
+        q.bindValue(0, unidades.value(id));
+        q.bindValue(1, id);
         if (!ejecutar(q))
             return Resultado::Rechazado;
         if (q.numRowsAffected() == 0)
-            faltan << id;
+            continue;
+        if (!anotar(id, unidades.value(id), kDevuelto, operacion))
+            return Resultado::Rechazado;
+        vueltas << id;
     }
     if (!transaccion.confirmar())
         return Resultado::Rechazado;
-    if (borrados)
-        *borrados = faltan;
-    return Resultado::Hecho;
+    return faltantes([&](int id) { return vueltas.contains(id); });
+}
+
+bool ajustar(int id, qint64 diferencia, const Operacion &operacion)
+{
+    if (diferencia == 0)
+        return true;
+    QSqlQuery q;
+    return ejecutar(q, QStringLiteral("UPDATE articulos SET stock=stock+? WHERE id=?"),
+                    {diferencia, id}) &&
+           anotar(id, int(diferencia), kAjuste, operacion);
+}
+
+bool alta(int id, const Operacion &operacion)
+{
+    QSqlQuery q;
+    if (!ejecutar(q, QStringLiteral("SELECT stock FROM articulos WHERE id=?"), {id}))
+        return false;
+    const qint64 stock = q.next() ? q.value(QStringLiteral("stock")).toLongLong() : 0;
+    q.finish();
+    return stock == 0 || anotar(id, int(stock), kAjuste, operacion);
 }
 
 } // namespace Stock

@@ -2,9 +2,11 @@
 #include "teclado.h"
 
 #include "data/claves.h"
+#include "data/esquema.h"
 #include "data/module1.h"
 #include "data/registro.h"
 #include "data/revisionesquema.h"
+#include "data/stock.h"
 #include "ui/common/grilla.h"
 #include "ui/common/mensajes.h"
 #include "ui/common/pantallas.h"
@@ -145,6 +147,7 @@ private slots:
     void faltaTablaOColumna_data();
     void faltaTablaOColumna();
     void abreLaBaseVieja();
+    void diarioDeStockAlIniciar();
     void ofertaSoloAlAdminUnaVezPorInicio();
     void actualizar_data();
     void actualizar();
@@ -250,10 +253,13 @@ Foto tst_BaseVieja::foto()
     if (!q.exec(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE FROM "
                                "information_schema.COLUMNS WHERE TABLE_SCHEMA = 'viejo'")))
         return f;
+    // The six tables only: the start-up adds Nodrel's own beside them.
     QList<QStringList> columnas;
-    while (q.next())
-        columnas << QStringList{q.value(0).toString(), q.value(1).toString(),
-                                q.value(2).toString()};
+    while (q.next()) {
+        if (Esquema::kTablas.contains(q.value(0).toString()))
+            columnas << QStringList{q.value(0).toString(), q.value(1).toString(),
+                                    q.value(2).toString()};
+    }
     for (const QStringList &c : columnas) {
         const QString clave = c[0] + u'.' + c[1];
         f.columnas[clave] =
@@ -267,6 +273,8 @@ Foto tst_BaseVieja::foto()
     q.exec(QStringLiteral("SELECT TABLE_NAME, AUTO_INCREMENT, ENGINE, TABLE_COLLATION FROM "
                           "information_schema.TABLES WHERE TABLE_SCHEMA = 'viejo'"));
     while (q.next()) {
+        if (!Esquema::kTablas.contains(q.value(0).toString()))
+            continue;
         f.siguientes[q.value(0).toString()] = q.value(1).toString();
         f.motores[q.value(0).toString()] = q.value(2).toString();
         f.cotejamientos[q.value(0).toString()] = q.value(3).toString();
@@ -560,6 +568,30 @@ void tst_BaseVieja::abreLaBaseVieja()
     compararConservado(antes, despues);
     QCOMPARE(despues.motores, antes.motores);
     QCOMPARE(despues.largoClave, 30);
+}
+
+// The stock journal is Nodrel's own table: a database made by the old program gets it at start,
+// without a question and without touching the six tables, InnoDB in utf8mb4 beside the MyISAM
+// ones; a unit taken there is journalled with the part's name read right.
+void tst_BaseVieja::diarioDeStockAlIniciar()
+{
+    const QString tabla = QStringLiteral(
+        "SELECT CONCAT_WS(' ', ENGINE, TABLE_COLLATION) FROM information_schema.TABLES "
+        "WHERE TABLE_SCHEMA = 'viejo' AND TABLE_NAME = 'movimientos_stock'");
+    QVERIFY2(valor(tabla).startsWith(u'<'), qPrintable(valor(tabla)));
+    Inicio menu;
+    QVERIFY(menu.cargar());
+    QCOMPARE(valor(tabla), QStringLiteral("InnoDB utf8mb4_general_ci"));
+    QVERIFY(menu.cargar());
+    QVERIFY2(m_mensajes.isEmpty(), qPrintable(textosMostrados().join(u'\n')));
+    QCOMPARE(foto().motores.value(QStringLiteral("articulos")), QStringLiteral("MyISAM"));
+
+    const int id = valor(QStringLiteral("SELECT id FROM articulos WHERE codigo = 101")).toInt();
+    Stock::Operacion operacion = Stock::Operacion::nueva(QStringLiteral("venta"));
+    QCOMPARE(Stock::tomarUnidad(id, operacion).stock, 8);
+    QCOMPARE(valor(QStringLiteral("SELECT CONCAT_WS('|', codigo, nombre, preciovta, cantidad, "
+                                  "stock_despues) FROM movimientos_stock")),
+             QStringLiteral("101|Lanzadera €|20.50|-1|8"));
 }
 
 // The offer goes to an Admin only, once per start; a new start offers it again.

@@ -257,6 +257,8 @@ private slots:
     void guardadoAMedias();
     void respuestaPerdidaAlConfirmar_data();
     void respuestaPerdidaAlConfirmar();
+    void respuestaPerdidaAlElegir_data();
+    void respuestaPerdidaAlElegir();
     void ultimasUnidadesEnDosComputadoras();
 
 private:
@@ -265,6 +267,9 @@ private:
     Ventas *abrirVenta();
     // Routes the shared connection through a Red until the guard returned is dropped.
     [[nodiscard]] auto porLaRed(Red &red);
+    // After a click whose answer was lost: the person was told once that the server cannot be
+    // reached, and the sale stays on screen. Fails the case otherwise.
+    bool seQuedaSinRespuesta(const QPointer<Ventas> &w);
 
     QHash<QString, QString> m_ids; // part name -> key
 };
@@ -306,6 +311,18 @@ auto tst_Sales::porLaRed(Red &red)
         Module1::configurar(directo, &m_bd.servidor());
         Module1::conexion().Conectar();
     });
+}
+
+bool tst_Sales::seQuedaSinRespuesta(const QPointer<Ventas> &w)
+{
+    [&] {
+        QCOMPARE(m_mensajes.size(), 1);
+        QVERIFY2(m_mensajes[0].texto.startsWith(
+                     QStringLiteral("No hay comunicación con el servidor de datos")),
+                 qPrintable(m_mensajes[0].texto));
+        QVERIFY(!w.isNull() && w->isVisible());
+    }();
+    return !QTest::currentTestFailed();
 }
 
 // The menu fills the list before it shows the screen, which opens empty; a second "Nueva Venta"
@@ -619,11 +636,7 @@ void tst_Sales::respuestaPerdidaAlConfirmar()
 
     clic(w, "Command4");
     QVERIFY(red.cortada());
-    QCOMPARE(m_mensajes.size(), 1);
-    QVERIFY2(m_mensajes[0].texto.startsWith(
-                 QStringLiteral("No hay comunicación con el servidor de datos")),
-             qPrintable(m_mensajes[0].texto));
-    QVERIFY(!w.isNull() && w->isVisible());
+    QVERIFY(seQuedaSinRespuesta(w));
     QCOMPARE(lineas(w)->filas(), 3);
     // It was stored all the same.
     QCOMPARE(valor("SELECT COUNT(*) FROM ventaxarticulo"), QStringLiteral("3"));
@@ -642,6 +655,87 @@ void tst_Sales::respuestaPerdidaAlConfirmar()
     QCOMPARE(valor("SELECT COUNT(*) FROM ventaxarticulo"),
              QString::number(ventasGuardadas.toInt() * 3));
     QCOMPARE(valor("SELECT GROUP_CONCAT(stock ORDER BY codigo) FROM articulos"), stockFinal);
+}
+
+// A take or a return whose COMMIT the server ran but whose answer never arrived: the person is
+// told it failed and clicks again (or goes on with another part). The second click finds the
+// first one stored and shows it; nothing is taken or put back twice.
+void tst_Sales::respuestaPerdidaAlElegir_data()
+{
+    QTest::addColumn<QStringList>("antes"); // picked before the answer is lost
+    QTest::addColumn<QString>("boton");     // the click whose answer is lost
+    QTest::addColumn<QString>("parte");     // the part in hand for it (Agregar)
+    QTest::addColumn<QString>("segundo");   // the second click
+    QTest::addColumn<QString>("otraParte"); // the part in hand for it
+    QTest::addColumn<QStringList>("lineasFinales");
+    QTest::addColumn<QString>("stockFinal");
+    QTest::addColumn<QString>("diario"); // the journal, oldest first
+
+    QTest::newRow("agregar de nuevo") << QStringList() << "Command2"
+                                      << "Correa"
+                                      << "Command2"
+                                      << "Correa" << QStringList{"Correa"} << "4,3,0"
+                                      << "tomado -1 4";
+    QTest::newRow("agregar otra parte")
+        << QStringList() << "Command2"
+        << "Correa"
+        << "Command2"
+        << "Aguja x10" << QStringList{"Correa", "Aguja x10"} << "4,2,0"
+        << "tomado -1 4, tomado -1 2";
+    QTest::newRow("agregar y salir sin guardar")
+        << QStringList() << "Command2"
+        << "Correa"
+        << "Command1" << QString() << QStringList() << "5,3,0"
+        << "tomado -1 4, devuelto 1 5";
+    QTest::newRow("borrar de nuevo") << QStringList{"Correa", "Correa"} << "Command3" << QString()
+                                     << "Command3" << QString() << QStringList{"Correa"} << "4,3,0"
+                                     << "tomado -1 4, tomado -1 3, devuelto 1 4";
+    QTest::newRow("salir sin guardar de nuevo")
+        << QStringList{"Correa", "Aguja x10"} << "Command1" << QString() << "Command1" << QString()
+        << QStringList() << "5,3,0"
+        << "tomado -1 4, tomado -1 2, devuelto 1 5, devuelto 1 3";
+}
+
+void tst_Sales::respuestaPerdidaAlElegir()
+{
+    QFETCH(QStringList, antes);
+    QFETCH(QString, boton);
+    QFETCH(QString, parte);
+    QFETCH(QString, segundo);
+    QFETCH(QString, otraParte);
+    QFETCH(QStringList, lineasFinales);
+    QFETCH(QString, stockFinal);
+    QFETCH(QString, diario);
+
+    cargarPartes();
+    QPointer<Ventas> w = abrirVenta();
+    for (const QString &p : antes)
+        elegir(w, p);
+    Red red(Module1::parametros().socket);
+    const auto directo = porLaRed(red);
+    red.cortarEn(Red::consulta("COMMIT"), Red::Corte::TrasLaRespuesta);
+
+    const auto hacer = [&](const QString &cual, const QString &enMano) {
+        if (enMano.isEmpty())
+            clic(w, qPrintable(cual));
+        else
+            tomarDelStock(w, enMano, qPrintable(cual));
+    };
+    hacer(boton, parte);
+    QVERIFY(red.cortada());
+    QVERIFY(seQuedaSinRespuesta(w));
+
+    hacer(segundo, otraParte);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(m_mensajes.size() == 1, qPrintable(m_mensajes.last().texto));
+    if (segundo == QLatin1String("Command1"))
+        QVERIFY(w.isNull());
+    else
+        QCOMPARE(columnaDe(lineas(w), 1), lineasFinales);
+    QCOMPARE(valor("SELECT GROUP_CONCAT(stock ORDER BY codigo) FROM articulos"), stockFinal);
+    QCOMPARE(valor("SELECT GROUP_CONCAT(CONCAT_WS(' ', tipo, cantidad, stock_despues) ORDER BY "
+                   "id SEPARATOR ', ') FROM movimientos_stock"),
+             diario);
 }
 
 // Another workstation sells the same part while this one rings up a sale: every unit taken is

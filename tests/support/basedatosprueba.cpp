@@ -56,7 +56,7 @@ bool BaseDatosPrueba::iniciar()
 void BaseDatosPrueba::vaciarTablas()
 {
     QSqlQuery q(Module1::conexion().db());
-    for (const QString &tabla : Esquema::kTablas) {
+    for (const QString &tabla : Esquema::kTablas + Esquema::kTablasPropias) {
         if (!q.exec(QStringLiteral("TRUNCATE TABLE ") + tabla))
             qFatal("No se pudo vaciar %s: %s", qPrintable(tabla), qPrintable(q.lastError().text()));
     }

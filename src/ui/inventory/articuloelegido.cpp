@@ -1,6 +1,7 @@
 #include "ui/inventory/articuloelegido.h"
 
 #include "data/consulta.h"
+#include "data/stock.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -81,9 +82,6 @@ ArticuloElegido::Guardado ArticuloElegido::cambiadoOBorrado()
 
 bool ArticuloElegido::ajustarStock(const QString &id, qint64 diferencia)
 {
-    if (diferencia == 0)
-        return true;
-    QSqlQuery q;
-    return ejecutar(q, QStringLiteral("UPDATE articulos SET stock=stock+? WHERE id=?"),
-                    {diferencia, id});
+    return Stock::ajustar(id.toInt(), diferencia,
+                          Stock::Operacion::nueva(QStringLiteral("Catálogo")));
 }

@@ -2,6 +2,7 @@
 
 #include "data/consulta.h"
 #include "data/module1.h"
+#include "data/stock.h"
 #include "ui/common/campoformulario.h"
 #include "ui/common/conversiones.h"
 #include "ui/common/grilla.h"
@@ -194,13 +195,26 @@ void Articulos::proponerPrecioVenta()
 
 // Without a code or a description nothing is saved and nothing is said, as the shop is used
 // to. The numbers are stored as the numbers their fields begin with.
+// A new part and the journal row of the stock it starts with, together.
+bool Articulos::insertarArticulo()
+{
+    Transaccion transaccion;
+    if (!transaccion.iniciada())
+        return false;
+    QSqlQuery q;
+    if (!ejecutar(q, kInsertar, CamposFormulario::valores(this, kCampos)))
+        return false;
+    return Stock::alta(q.lastInsertId().toInt(),
+                       Stock::Operacion::nueva(QStringLiteral("Catálogo"))) &&
+           transaccion.confirmar();
+}
+
 void Articulos::guardar()
 {
     if (descripcion->text().isEmpty() || codigo->text().isEmpty())
         return;
     if (!m_elegido.hay()) {
-        QSqlQuery q;
-        if (ejecutar(q, kInsertar, CamposFormulario::valores(this, kCampos)))
+        if (insertarArticulo())
             actualizar();
         return;
     }

@@ -46,6 +46,7 @@ private slots:
 
 private:
     void crearControles();
+    bool insertarArticulo();
 
     QLabel *Label7;
     QComboBox *Combo1;

@@ -9,8 +9,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QUuid>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -44,7 +46,8 @@ SeleccionArticulos::SeleccionArticulos(ListaArticulos *lista, Grilla *stock, Gri
                                        QLineEdit *total, std::span<const int, kColumnas> anchos,
                                        QWidget *pantalla)
     : QObject(pantalla), m_lista(lista), m_stock(stock), m_elegidos(elegidos), m_total(total),
-      m_anchos(anchos.begin(), anchos.end()), m_pantalla(pantalla)
+      m_anchos(anchos.begin(), anchos.end()), m_pantalla(pantalla),
+      m_documento(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
 
@@ -62,32 +65,29 @@ bool SeleccionArticulos::agregar()
     if (!id)
         return false;
     const QString nombre = m_stock->texto(fila, ListaArticulos::kColumnaNombre);
+    QStringList celdas(kColumnas);
+    celdas[kColumnaCodigo] = m_stock->texto(fila, ListaArticulos::kColumnaCodigo);
+    celdas[kColumnaNombre] = nombre;
+    celdas[kColumnaPrecio] = m_stock->texto(fila, ListaArticulos::kColumnaPrecioVenta);
+    celdas[kColumnaId] = idTexto;
 
+    std::optional<Stock::Operacion> operacion = operacionPara(Pendiente::Tipo::Toma, *id, -1);
+    if (!operacion)
+        return false;
     const Stock::Toma toma = leida == ListaArticulos::Fila::Borrada
                                  ? Stock::Toma{Stock::Resultado::NoExiste}
-                                 : Stock::tomarUnidad(*id);
-    if (toma.resultado == Stock::Resultado::Rechazado)
+                                 : Stock::tomarUnidad(*id, *operacion);
+    if (toma.resultado == Stock::Resultado::Rechazado) {
+        m_pendiente = Pendiente{Pendiente::Tipo::Toma, *operacion, *id, -1, celdas};
         return false;
+    }
     if (toma.resultado == Stock::Resultado::NoExiste) {
         avisarBorrados({nombre}, false);
         emit stockCambiado();
         return false;
     }
 
-    // The unit is listed only once the database has taken it.
-    for (int c = 0; c < kColumnas; ++c)
-        m_elegidos->setAnchoColumna(c, m_anchos[c]);
-    const QString precio = m_stock->texto(fila, ListaArticulos::kColumnaPrecioVenta);
-    QStringList celdas(kColumnas);
-    celdas[kColumnaCodigo] = m_stock->texto(fila, ListaArticulos::kColumnaCodigo);
-    celdas[kColumnaNombre] = nombre;
-    celdas[kColumnaPrecio] = precio;
-    celdas[kColumnaId] = idTexto;
-    celdas[kColumnaStock] = QString::number(toma.stock);
-    m_elegidos->agregarFilas({celdas});
-    m_elegidos->setFilaActual(m_elegidos->filas() - 1);
-    sumarAlTotal(precioDeCelda(precio));
-
+    listar(celdas, toma.stock);
     emit stockCambiado();
     // The refreshed list keeps the part in hand, so a second unit is one more click.
     elegirEnStock(fila, idTexto);
@@ -96,50 +96,52 @@ bool SeleccionArticulos::agregar()
 
 bool SeleccionArticulos::quitar()
 {
-    if (m_elegidos->filas() == 0) {
+    const int filas = m_elegidos->filas();
+    const int fila = m_elegidos->filaActual();
+    std::optional<int> id;
+    if (filas > 0) {
+        id = idDeCelda(m_elegidos->texto(fila, kColumnaId));
+        if (!id)
+            return false;
+    }
+    std::optional<Stock::Operacion> operacion =
+        operacionPara(Pendiente::Tipo::Devolucion, id.value_or(-1), fila);
+    // Settling an earlier click changed the rows: the person sees them now and chooses again.
+    if (!operacion || m_elegidos->filas() != filas)
+        return false;
+    if (filas == 0) {
         vaciar();
         emit stockCambiado();
         return true;
     }
-    const int fila = m_elegidos->filaActual();
-    const QString idTexto = m_elegidos->texto(fila, kColumnaId);
-    const std::optional<int> id = idDeCelda(idTexto);
-    if (!id)
-        return false;
 
-    const Stock::Resultado resultado = Stock::devolverUnidad(*id);
-    if (resultado == Stock::Resultado::Rechazado)
+    const Stock::Resultado resultado = Stock::devolverUnidad(*id, *operacion);
+    if (resultado == Stock::Resultado::Rechazado) {
+        m_pendiente = Pendiente{Pendiente::Tipo::Devolucion, *operacion, *id, fila, {}};
         return false;
+    }
     // A part deleted meanwhile has no stock to go back to; its row goes all the same, as the
     // part can no longer be used.
     if (resultado == Stock::Resultado::NoExiste)
         avisarBorrados({m_elegidos->texto(fila, kColumnaNombre)}, true);
-    emit unidadDevuelta(idTexto);
-
-    if (m_elegidos->filas() == 1) {
-        vaciar();
-    } else {
-        sumarAlTotal(-precioDeCelda(m_elegidos->texto(fila, kColumnaPrecio)));
-        m_elegidos->quitarFila(fila);
-    }
+    quitarDevuelta(fila);
     emit stockCambiado();
     return true;
 }
 
 bool SeleccionArticulos::quitarTodos()
 {
-    // Last picked first: the sale screen is left remembering the first part, as it always was.
-    QList<int> ids;
-    QStringList partes;
-    for (int fila = m_elegidos->filas() - 1; fila >= 0; --fila) {
-        partes << m_elegidos->texto(fila, kColumnaId);
-        if (const std::optional<int> id = idDeCelda(partes.last()))
-            ids << *id;
-    }
-    if (!partes.isEmpty()) {
+    std::optional<Stock::Operacion> operacion =
+        operacionPara(Pendiente::Tipo::DevolucionTodas, -1, m_elegidos->filas());
+    if (!operacion)
+        return false;
+    if (m_elegidos->filas() > 0) {
         QList<int> borrados;
-        if (Stock::devolverUnidades(ids, &borrados) != Stock::Resultado::Hecho)
+        if (Stock::devolverUnidades(ids(), *operacion, &borrados) != Stock::Resultado::Hecho) {
+            m_pendiente = Pendiente{
+                Pendiente::Tipo::DevolucionTodas, *operacion, -1, m_elegidos->filas(), {}};
             return false;
+        }
         QStringList nombres;
         for (int fila = 0; fila < m_elegidos->filas(); ++fila) {
             const std::optional<int> id = idDeCelda(m_elegidos->texto(fila, kColumnaId));
@@ -147,11 +149,34 @@ bool SeleccionArticulos::quitarTodos()
             if (id && borrados.contains(*id) && !nombres.contains(nombre))
                 nombres << nombre;
         }
-        for (const QString &parte : std::as_const(partes))
-            emit unidadDevuelta(parte);
-        vaciar();
+        vaciarDevueltas();
         if (!nombres.isEmpty())
             avisarBorrados(nombres, true);
+    }
+    emit stockCambiado();
+    return true;
+}
+
+bool SeleccionArticulos::aclararPendiente()
+{
+    if (!m_pendiente)
+        return true;
+    const std::optional<QHash<int, qint64>> hecha = Stock::registrada(m_pendiente->operacion);
+    if (!hecha)
+        return false;
+    const Pendiente pendiente = *std::exchange(m_pendiente, std::nullopt);
+    if (hecha->isEmpty())
+        return true;
+    switch (pendiente.tipo) {
+    case Pendiente::Tipo::Toma:
+        listar(pendiente.celdas, hecha->value(pendiente.id));
+        break;
+    case Pendiente::Tipo::Devolucion:
+        quitarDevuelta(pendiente.fila);
+        break;
+    case Pendiente::Tipo::DevolucionTodas:
+        vaciarDevueltas();
+        break;
     }
     emit stockCambiado();
     return true;
@@ -164,7 +189,50 @@ void SeleccionArticulos::olvidar()
 
 bool SeleccionArticulos::vacia() const
 {
-    return m_elegidos->filas() == 0;
+    return m_elegidos->filas() == 0 && !m_pendiente;
+}
+
+std::optional<Stock::Operacion> SeleccionArticulos::operacionPara(Pendiente::Tipo tipo, int id,
+                                                                  int fila)
+{
+    // Taken out: a retry that fails again puts it back.
+    if (m_pendiente && m_pendiente->tipo == tipo && m_pendiente->id == id &&
+        m_pendiente->fila == fila)
+        return std::exchange(m_pendiente, std::nullopt)->operacion;
+    if (!aclararPendiente())
+        return std::nullopt;
+    return Stock::Operacion::nueva(m_documento);
+}
+
+void SeleccionArticulos::listar(const QStringList &celdas, qint64 stock)
+{
+    // The unit is listed only once the database has taken it.
+    for (int c = 0; c < kColumnas; ++c)
+        m_elegidos->setAnchoColumna(c, m_anchos[c]);
+    QStringList fila = celdas;
+    fila[kColumnaStock] = QString::number(stock);
+    m_elegidos->agregarFilas({fila});
+    m_elegidos->setFilaActual(m_elegidos->filas() - 1);
+    sumarAlTotal(precioDeCelda(fila[kColumnaPrecio]));
+}
+
+void SeleccionArticulos::quitarDevuelta(int fila)
+{
+    emit unidadDevuelta(m_elegidos->texto(fila, kColumnaId));
+    if (m_elegidos->filas() == 1) {
+        vaciar();
+    } else {
+        sumarAlTotal(-precioDeCelda(m_elegidos->texto(fila, kColumnaPrecio)));
+        m_elegidos->quitarFila(fila);
+    }
+}
+
+// Last picked first: the sale screen is left remembering the first part, as it always was.
+void SeleccionArticulos::vaciarDevueltas()
+{
+    for (int fila = m_elegidos->filas() - 1; fila >= 0; --fila)
+        emit unidadDevuelta(m_elegidos->texto(fila, kColumnaId));
+    vaciar();
 }
 
 QList<int> SeleccionArticulos::ids() const

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "data/stock.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <span>
 
 class Grilla;
@@ -20,7 +24,10 @@ class QWidget;
 // puts them.
 //
 // A unit is taken and put back against the stock stored at that moment (Stock), so the stock
-// each row shows is what the database held right after its unit was taken.
+// each row shows is what the database held right after its unit was taken. Each click carries
+// a key made before its first try: when its answer is lost, clicking again reuses the key and
+// the database tells whether the first try was stored, so nothing is taken or put back twice;
+// any other action first asks the database about that click and shows its outcome.
 class SeleccionArticulos : public QObject {
     Q_OBJECT
 
@@ -64,10 +71,17 @@ public:
     // none went back and every row stays.
     bool quitarTodos();
 
+    // Finds out from the database what became of a take or a return whose answer was lost, and
+    // shows it in the picked units. The screen calls it before it uses the units for good.
+    // False when the database could not be asked (the person was told).
+    bool aclararPendiente();
+
     // The picked units are used for good (the repair was finished, the sale saved): the grid
     // forgets them, and they stay out of the stock.
     void olvidar();
 
+    // No unit picked, and no click whose outcome is still unknown (that one may have taken a
+    // unit, which quitarTodos() puts back).
     bool vacia() const;
 
     // The parts of the picked units, one entry per unit, first picked first.
@@ -82,6 +96,23 @@ signals:
     void unidadDevuelta(const QString &id);
 
 private:
+    // A click whose answer was lost.
+    struct Pendiente {
+        enum class Tipo { Toma, Devolucion, DevolucionTodas };
+        Tipo tipo;
+        Stock::Operacion operacion;
+        int id;             // the part (-1 for every unit)
+        int fila;           // the picked row put back; the rows for every unit; -1 for a take
+        QStringList celdas; // a take: the row the unit is listed with
+    };
+
+    // The key for this click: a retry of the click whose answer was lost (same kind, part and
+    // row) keeps that click's key; any other click first settles it. Nothing when it could not
+    // be settled (the person was told).
+    std::optional<Stock::Operacion> operacionPara(Pendiente::Tipo tipo, int id, int fila);
+    void listar(const QStringList &celdas, qint64 stock);
+    void quitarDevuelta(int fila);
+    void vaciarDevueltas();
     void sumarAlTotal(double importe);
     void elegirEnStock(int fila, const QString &id);
     void vaciar();
@@ -93,4 +124,7 @@ private:
     QLineEdit *m_total;
     QList<int> m_anchos;
     QWidget *m_pantalla;
+    // This screen's pending sale or repair, as the stock journal names it.
+    QString m_documento;
+    std::optional<Pendiente> m_pendiente;
 };

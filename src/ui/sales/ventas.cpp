@@ -135,6 +135,9 @@ void Ventas::borrar()
 // screen stays with the sale as it was, to save it again or leave.
 void Ventas::guardar()
 {
+    // A pick whose answer was lost is settled first: the sale holds what the stock gave.
+    if (!m_seleccion->aclararPendiente())
+        return;
     VentaEscrita venta;
     // From the calendar date itself: the regional settings play no part.
     venta.fecha = Conversiones::fechaBase(Reloj::hoy(), true);

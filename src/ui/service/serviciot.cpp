@@ -262,6 +262,10 @@ ReciboServicio Serviciot::recibo() const
 // An order that is no longer pending gets no receipt.
 void Serviciot::imprimirYTerminar()
 {
+    // A pick whose answer was lost is settled first: the receipt and the record hold what the
+    // stock gave.
+    if (!m_seleccion->aclararPendiente())
+        return;
     QSqlQuery q;
     if (!sePuedeTerminar(estadoActual(q, Text3->text()), Text4->text(), this) ||
         !recibo().imprimir())
@@ -271,6 +275,8 @@ void Serviciot::imprimirYTerminar()
 
 void Serviciot::terminarYVolver()
 {
+    if (!m_seleccion->aclararPendiente())
+        return;
     terminar(QStringLiteral("Terminada"));
 }
 

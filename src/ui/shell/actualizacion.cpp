@@ -1,5 +1,6 @@
 #include "ui/shell/actualizacion.h"
 
+#include "data/esquema.h"
 #include "data/limitescolumnas.h"
 #include "data/module1.h"
 #include "data/registro.h"
@@ -87,6 +88,27 @@ QString textoOferta(const RevisionEsquema &r, VentanaActualizacion::Motivo motiv
     return lineas.join(u'\n');
 }
 
+// Nodrel's own tables are new to a database made by the old program, which never reads them:
+// they are made at once, with no backup and no question. False when the server refused (the
+// person was told why).
+bool crearPropias(const RevisionEsquema &r, const QString &base, QWidget *menu)
+{
+    if (r.propiasFaltantes().isEmpty())
+        return true;
+    ErrorBaseDatos e = Esquema::crearPropias(Module1::conexion().db(), r.propiasFaltantes());
+    if (e.numero != 0 || !e.texto.isEmpty()) {
+        e.contexto = QStringLiteral("No se pudo crear en la base de datos «%1» lo que Nodrel "
+                                    "necesita: %2.")
+                         .arg(base, lista(r.propiasFaltantes()));
+        Mensajes::errorBaseDatos(e, menu);
+        return false;
+    }
+    Registro::escribir(Registro::Tipo::Aviso, QStringLiteral("inicio"), 0,
+                       QStringLiteral("Se crearon en la base de datos «%1» las tablas: %2.")
+                           .arg(base, lista(r.propiasFaltantes())));
+    return true;
+}
+
 } // namespace
 
 namespace Actualizacion {
@@ -114,6 +136,8 @@ bool revisarAlIniciar(QWidget *menu)
         Mensajes::errorBaseDatos(e, menu);
         return false;
     }
+    if (!crearPropias(r, base, menu))
+        return false;
     if (r.hayQueActualizar()) {
         estadoInicio().pendiente = true;
         QStringList que;

@@ -96,6 +96,7 @@ bool Inicio::cargar()
     if (!Actualizacion::revisarAlIniciar(this))
         return false;
     Login::grupo = QStringLiteral("venta");
+    Module1::usuario.clear();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/claves.h"
 #include "data/consulta.h"
+#include "data/module1.h"
 #include "data/revisionesquema.h"
 #include "ui/common/controles.h"
 #include "ui/common/geometria.h"
@@ -154,6 +155,7 @@ void Login::aceptar()
 void Login::cancelar()
 {
     grupo = QStringLiteral("venta");
+    Module1::usuario.clear();
     reject();
 }
 
@@ -191,6 +193,7 @@ void Login::ingresar()
         if (valida) {
             // A user stored without a group gets none.
             grupo = fila.tipo.isNull() ? QString() : fila.tipo.toString();
+            Module1::usuario = Combo1->currentText();
             accept();
             return;
         }
@@ -260,5 +263,6 @@ void Login::crearPrimerUsuario()
         return;
     }
     grupo = kGrupoAdministrador;
+    Module1::usuario = nombre;
     accept();
 }
