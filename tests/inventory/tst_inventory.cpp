@@ -13,6 +13,7 @@
 #include "ui/common/mensajes.h"
 #include "ui/common/pantallas.h"
 #include "ui/inventory/articulos.h"
+#include "ui/inventory/movimientos.h"
 #include "ui/sales/ventas.h"
 #include "ui/shell/comandosprotegidos.h"
 #include "ui/shell/inicio.h"
@@ -107,6 +108,9 @@ private slots:
     void listaFaltantes_data();
     void listaFaltantes();
     void listaFaltantesConStockVacio();
+    void movimientosDeUnArticulo();
+    void movimientosConListaVacia();
+    void movimientosDelCatalogo();
 
 private:
     void despuesDelCaso() override;
@@ -795,6 +799,78 @@ void tst_Inventory::listaFaltantesConStockVacio()
     QCOMPARE(documentos[0].lineas.size(), 9);
     QCOMPARE(documentos[0].comoTexto().section(u'\n', -1),
              QString(Linea(12).en(3, " 3 ").en(15, "Bobina").en(40, " 0 ")));
+}
+
+// Every unit a sale took and put back shows in the part's movements, newest first, with the
+// stock each one left; another part's movements do not.
+void tst_Inventory::movimientosDeUnArticulo()
+{
+    ArticulosPrueba::insertarParte(1048, QStringLiteral("Aguja overlock"), 4, 9);
+    ArticulosPrueba::insertarParte(1050, QStringLiteral("Bobina"), 2, 5);
+
+    auto *venta = Pantallas::abrir<Ventas>();
+    Pantallas::mostrar(venta);
+    ArticulosPrueba::tomarDelStock(venta, QStringLiteral("Aguja overlock"), "Command2");
+    ArticulosPrueba::tomarDelStock(venta, QStringLiteral("Aguja overlock"), "Command2");
+    ArticulosPrueba::tomarDelStock(venta, QStringLiteral("Bobina"), "Command2");
+    control<Grilla>(venta, "Grid2")->setFilaActual(2);
+    clic(venta, "Command3"); // "Borrar de la Venta": the bobbin goes back
+    clic(venta, "Command1"); // "Salir sin Guardar": both needles go back
+    QVERIFY(m_mensajes.isEmpty());
+
+    Articulos *w = abrir();
+    clicEnFila(w, 0);
+    clic(w, "Command6");
+    auto *movimientos = Pantallas::abierta<Movimientos>();
+    QVERIFY(movimientos);
+    QCOMPARE(control<QLabel>(movimientos, "Label1")->text(),
+             QStringLiteral("Artículo 1048 - Aguja overlock"));
+    const Grilla *g = grilla(movimientos);
+    QCOMPARE(columnaDe(g, Movimientos::kColumnaTipo),
+             QStringList({"Devuelto a la lista", "Devuelto a la lista", "Tomado de la lista",
+                          "Tomado de la lista"}));
+    QCOMPARE(columnaDe(g, Movimientos::kColumnaCantidad), QStringList({"+1", "+1", "-1", "-1"}));
+    QCOMPARE(columnaDe(g, Movimientos::kColumnaStock), QStringList({"9", "8", "7", "8"}));
+    QCOMPARE(columnaDe(g, Movimientos::kColumnaEquipo).size(), 4);
+    QVERIFY(!columnaDe(g, Movimientos::kColumnaEquipo).contains(QString()));
+    QCOMPARE(control<QLabel>(movimientos, "Label3")->text(), QStringLiteral("4 movimientos."));
+}
+
+void tst_Inventory::movimientosConListaVacia()
+{
+    Articulos *w = abrir();
+    QCOMPARE(grilla(w)->filas(), 0);
+    clic(w, "Command6");
+    QVERIFY(!Pantallas::abierta<Movimientos>());
+    QVERIFY(m_mensajes.isEmpty());
+}
+
+// The catalogue journals the stock a new part starts with and every stock it types as an
+// adjustment by the difference; a save that keeps the stock journals nothing.
+void tst_Inventory::movimientosDelCatalogo()
+{
+    Articulos *w = abrir();
+    escribir(w, "codigo", QStringLiteral("77"));
+    escribir(w, "descripcion", QStringLiteral("Motor"));
+    escribir(w, "stock", QStringLiteral("5"));
+    clic(w, "Command2");
+    clicEnFila(w, 0);
+    escribir(w, "stock", QStringLiteral("8"));
+    clic(w, "Command2");
+    clicEnFila(w, 0);
+    escribir(w, "Preciovta", QStringLiteral("20"));
+    clic(w, "Command2");
+    QVERIFY2(m_mensajes.isEmpty(), qPrintable(m_mensajes.value(0).texto));
+
+    clicEnFila(w, 0);
+    clic(w, "Command6");
+    auto *movimientos = Pantallas::abierta<Movimientos>();
+    QVERIFY(movimientos);
+    const Grilla *g = grilla(movimientos);
+    QCOMPARE(columnaDe(g, Movimientos::kColumnaTipo),
+             QStringList({"Ajuste del catálogo", "Ajuste del catálogo"}));
+    QCOMPARE(columnaDe(g, Movimientos::kColumnaCantidad), QStringList({"+3", "+5"}));
+    QCOMPARE(columnaDe(g, Movimientos::kColumnaStock), QStringList({"8", "5"}));
 }
 
 QTEST_MAIN(tst_Inventory)

@@ -7,10 +7,12 @@
 #include "ui/common/conversiones.h"
 #include "ui/common/grilla.h"
 #include "ui/common/mensajes.h"
+#include "ui/common/pantallas.h"
 #include "ui/common/textoerror.h"
 #include "ui/inventory/articuloelegido.h"
 #include "ui/inventory/listaarticulos.h"
 #include "ui/inventory/listafaltantes.h"
+#include "ui/inventory/movimientos.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,8 +40,9 @@ constexpr ControlGeometry kControles[] = {
     {"stock", 6240, 7440, 615, 285},      {"stockmin", 7080, 7440, 495, 285},
     {"preciocto", 7800, 7440, 1095, 285}, {"Preciovta", 9120, 7440, 1095, 285},
     {"porcent", 10320, 7440, 615, 285},   {"Command5", 480, 8040, 1695, 615},
-    {"Command3", 3720, 8280, 1695, 375},  {"Command2", 5640, 8280, 1695, 375},
-    {"Command4", 7560, 8280, 1695, 375},  {"Command1", 10200, 8280, 1455, 375},
+    {"Command6", 2280, 8280, 1335, 375},  {"Command3", 3720, 8280, 1695, 375},
+    {"Command2", 5640, 8280, 1695, 375},  {"Command4", 7560, 8280, 1695, 375},
+    {"Command1", 10200, 8280, 1455, 375},
 };
 
 const QString kTabla = QStringLiteral("articulos");
@@ -88,7 +91,8 @@ Articulos::Articulos(QWidget *padre)
     crearControles();
     colocar(kControles);
     ordenDeTabulacion({Combo1, buscar1, Grid1, codigo, descripcion, stock, stockmin, preciocto,
-                       Preciovta, porcent, Command2, Command4, Command3, Command5, Command1});
+                       Preciovta, porcent, Command2, Command4, Command3, Command5, Command6,
+                       Command1});
     buscar1->setFocus();
 
     m_lista = new ListaArticulos(Grid1, Combo1, buscar1, Label8, kAnchos, this);
@@ -99,6 +103,7 @@ Articulos::Articulos(QWidget *padre)
     connect(Command3, &QPushButton::clicked, this, &Articulos::borrarArticulo);
     connect(Command4, &QPushButton::clicked, this, &Articulos::borracampos);
     connect(Command5, &QPushButton::clicked, this, &Articulos::imprimirFaltantes);
+    connect(Command6, &QPushButton::clicked, this, &Articulos::verMovimientos);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 
     actualizar();
@@ -142,6 +147,7 @@ void Articulos::crearControles()
     Command3 = boton("Command3", QStringLiteral("Borrar Articulo"), normal);
     Command2 = boton("Command2", QStringLiteral("Guardar/Modificar"), normal);
     Command4 = boton("Command4", QStringLiteral("Borrar Campos"), normal);
+    Command6 = boton("Command6", QStringLiteral("Movimientos"), normal);
     Command1 = boton("Command1", QStringLiteral("Volver"), normal);
 }
 
@@ -278,4 +284,18 @@ void Articulos::registrarEtiquetas()
 void Articulos::imprimirFaltantes()
 {
     ListaFaltantes::imprimir();
+}
+
+// The movements of the part of the current row; nothing with an empty list or a row whose part
+// was deleted since the search.
+void Articulos::verMovimientos()
+{
+    const int fila = Grid1->filaActual();
+    if (fila < 0 || m_lista->leerFila(fila) != ListaArticulos::Fila::Leida)
+        return;
+    auto *movimientos = Pantallas::abrir<Movimientos>();
+    movimientos->mostrarArticulo(Grid1->texto(fila, ListaArticulos::kColumnaId).toInt(),
+                                 Grid1->texto(fila, ListaArticulos::kColumnaCodigo),
+                                 Grid1->texto(fila, ListaArticulos::kColumnaNombre));
+    Pantallas::mostrar(movimientos);
 }

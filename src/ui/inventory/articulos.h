@@ -43,6 +43,7 @@ private slots:
     void guardar();
     void borrarArticulo();
     void imprimirFaltantes();
+    void verMovimientos();
 
 private:
     void crearControles();
@@ -70,6 +71,7 @@ private:
     QLineEdit *Preciovta;
     QLineEdit *porcent;
     QPushButton *Command5;
+    QPushButton *Command6;
     QPushButton *Command3;
     QPushButton *Command2;
     QPushButton *Command4;
