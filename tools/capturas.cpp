@@ -20,6 +20,7 @@
 #include "ui/common/mensajes.h"
 #include "ui/common/pantallas.h"
 #include "ui/inventory/articulos.h"
+#include "ui/inventory/movimientos.h"
 #include "ui/orders/accionesorden.h"
 #include "ui/orders/buscar.h"
 #include "ui/orders/nuevaorden.h"
@@ -345,6 +346,18 @@ void recorrerPantallas(Capturas &c, const QString &trabajo)
     c.guardar(venta, QStringLiteral("ventas"));
     // Closed without saving: the units go back to the stock.
     venta->close();
+
+    // The movements of the part the sale took twice and put back: the catalogue lists the parts
+    // in the sale's order.
+    catalogo = Pantallas::abrir<Articulos>();
+    Pantallas::mostrar(catalogo);
+    catalogo->actualizar();
+    if (auto *partes = hijo<Grilla>(catalogo, "Grid1"))
+        partes->setFilaActual(4);
+    if (auto *movimientos = hijo<QAbstractButton>(catalogo, "Command6"))
+        movimientos->click();
+    c.guardar(Pantallas::abierta<Movimientos>(), QStringLiteral("movimientos"));
+    catalogo->close();
 
     {
         Imprimir caja(&menu);

@@ -45,6 +45,7 @@ const Esperada kEsperadas[] = {
     {"buscar", {}},
     {"serviciot", {}},
     {"articulos", {}},
+    {"movimientos", {}},
     {"ventas", {}},
     {"imprimir", {}},
     {"usuarios", {}},

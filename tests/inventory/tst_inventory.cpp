@@ -802,13 +802,15 @@ void tst_Inventory::listaFaltantesConStockVacio()
 }
 
 // Every unit a sale took and put back shows in the part's movements, newest first, with the
-// stock each one left; another part's movements do not.
+// stock each movement left; another part's movements do not.
 void tst_Inventory::movimientosDeUnArticulo()
 {
     ArticulosPrueba::insertarParte(1048, QStringLiteral("Aguja overlock"), 4, 9);
     ArticulosPrueba::insertarParte(1050, QStringLiteral("Bobina"), 2, 5);
 
+    // As the main menu opens the sale: its list filled before it shows.
     auto *venta = Pantallas::abrir<Ventas>();
+    venta->actualizar();
     Pantallas::mostrar(venta);
     ArticulosPrueba::tomarDelStock(venta, QStringLiteral("Aguja overlock"), "Command2");
     ArticulosPrueba::tomarDelStock(venta, QStringLiteral("Aguja overlock"), "Command2");
@@ -826,14 +828,14 @@ void tst_Inventory::movimientosDeUnArticulo()
     QCOMPARE(control<QLabel>(movimientos, "Label1")->text(),
              QStringLiteral("Artículo 1048 - Aguja overlock"));
     const Grilla *g = grilla(movimientos);
+    // Leaving puts both needles back in one movement.
     QCOMPARE(columnaDe(g, Movimientos::kColumnaTipo),
-             QStringList({"Devuelto a la lista", "Devuelto a la lista", "Tomado de la lista",
-                          "Tomado de la lista"}));
-    QCOMPARE(columnaDe(g, Movimientos::kColumnaCantidad), QStringList({"+1", "+1", "-1", "-1"}));
-    QCOMPARE(columnaDe(g, Movimientos::kColumnaStock), QStringList({"9", "8", "7", "8"}));
-    QCOMPARE(columnaDe(g, Movimientos::kColumnaEquipo).size(), 4);
+             QStringList({"Devuelto a la lista", "Tomado de la lista", "Tomado de la lista"}));
+    QCOMPARE(columnaDe(g, Movimientos::kColumnaCantidad), QStringList({"+2", "-1", "-1"}));
+    QCOMPARE(columnaDe(g, Movimientos::kColumnaStock), QStringList({"9", "7", "8"}));
+    QCOMPARE(columnaDe(g, Movimientos::kColumnaEquipo).size(), 3);
     QVERIFY(!columnaDe(g, Movimientos::kColumnaEquipo).contains(QString()));
-    QCOMPARE(control<QLabel>(movimientos, "Label3")->text(), QStringLiteral("4 movimientos."));
+    QCOMPARE(control<QLabel>(movimientos, "Label3")->text(), QStringLiteral("3 movimientos."));
 }
 
 void tst_Inventory::movimientosConListaVacia()

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <array>
 
@@ -50,6 +51,13 @@ constexpr std::array<Columna, Movimientos::kColumnas> kColumnasGrilla = {{
 const QString kMovimientos =
     QStringLiteral("SELECT fecha, tipo, cantidad, stock_despues, documento, usuario, equipo "
                    "FROM movimientos_stock WHERE id_articulo=? ORDER BY id DESC");
+
+// A screen's pending sale or repair is known by a key of 36 characters; its first eight tell
+// one from another on the list and fit the column.
+QString textoDocumento(const QString &documento)
+{
+    return QUuid::fromString(documento).isNull() ? documento : documento.left(8);
+}
 
 QString textoCantidad(int cantidad)
 {
@@ -119,7 +127,7 @@ bool Movimientos::mostrarArticulo(int id, const QString &codigo, const QString &
         fila[kColumnaCantidad] = textoCantidad(q.value("cantidad").toInt());
         fila[kColumnaStock] =
             q.value("stock_despues").isNull() ? QString() : q.value("stock_despues").toString();
-        fila[kColumnaDocumento] = q.value("documento").toString();
+        fila[kColumnaDocumento] = textoDocumento(q.value("documento").toString());
         fila[kColumnaUsuario] = q.value("usuario").toString();
         fila[kColumnaEquipo] = q.value("equipo").toString();
         filas.append(fila);
