@@ -116,3 +116,16 @@ CREATE TABLE IF NOT EXISTS movimientos_stock (
     KEY movimientos_stock_articulo (id_articulo, id),
     KEY movimientos_stock_documento (documento)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The sales and repairs a screen has open and has taken units for: a row from the first unit
+-- taken until the sale is saved or the repair finished. A row still here at the next start of
+-- its workstation belongs to a screen that ended without finishing: its units go back to stock.
+CREATE TABLE IF NOT EXISTS documentos_stock (
+    documento CHAR(36) NOT NULL,
+    equipo VARCHAR(255) NOT NULL DEFAULT '',
+    usuario VARCHAR(255) NOT NULL DEFAULT '',
+    pantalla VARCHAR(20) NOT NULL,
+    abierto DATETIME NOT NULL,
+    PRIMARY KEY (documento),
+    KEY documentos_stock_equipo (equipo)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

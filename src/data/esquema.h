@@ -15,7 +15,8 @@ inline const QStringList kTablas = {
 
 // Tables the shop's old program neither reads nor writes: a database that lacks one gets it
 // at start, whoever made the database.
-inline const QStringList kTablasPropias = {QStringLiteral("movimientos_stock")};
+inline const QStringList kTablasPropias = {QStringLiteral("movimientos_stock"),
+                                           QStringLiteral("documentos_stock")};
 
 // The statements of db/schema.sql, as built into the program.
 QStringList sentencias();

@@ -59,7 +59,7 @@ RevisionEsquema RevisionEsquema::revisar()
             "SELECT TABLE_NAME, ENGINE, TABLE_COLLATION FROM information_schema.TABLES "
             "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' AND TABLE_NAME IN "
             "('ordenes', 'reparaciones', 'articulos', 'ventas', 'ventaxarticulo', 'usuarios', "
-            "'movimientos_stock')"))) {
+            "'movimientos_stock', 'documentos_stock')"))) {
         r.m_error = ErrorBaseDatos::de(q.lastError());
         return r;
     }

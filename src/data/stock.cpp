@@ -15,6 +15,7 @@ namespace {
 const QString kTomado = QStringLiteral("tomado");
 const QString kDevuelto = QStringLiteral("devuelto");
 const QString kAjuste = QStringLiteral("ajuste");
+const QString kRecuperado = QStringLiteral("recuperado");
 
 // An empty text, never NULL: the journal's text columns hold '' for "none".
 QString texto(const QString &valor)
@@ -51,11 +52,106 @@ bool aplicar(Operacion &operacion, std::optional<QHash<int, qint64>> *hecha)
     return true;
 }
 
+// Inside the take's transaction: the first unit a screen takes opens its document; later ones
+// find it there.
+bool abrirDocumento(const Operacion &operacion)
+{
+    if (operacion.pantalla.isEmpty())
+        return true;
+    QSqlQuery q;
+    return ejecutar(q,
+                    QStringLiteral("INSERT IGNORE INTO documentos_stock (documento, equipo, "
+                                   "usuario, pantalla, abierto) VALUES (?, ?, ?, ?, NOW())"),
+                    {operacion.documento, texto(QSysInfo::machineHostName()),
+                     texto(Module1::usuario), operacion.pantalla});
+}
+
+// One open document in its own transaction: its row locked first, so of two starts only one
+// finds it; then the units its journal rows left taken go back, and the row goes. Nothing when
+// the server refused (nothing changed); an empty list when it was already closed or had
+// nothing left taken.
+std::optional<DocumentoRecuperado> recuperar(const QString &documento)
+{
+    Transaccion transaccion;
+    if (!transaccion.iniciada())
+        return std::nullopt;
+    QSqlQuery q;
+    if (!ejecutar(q,
+                  QStringLiteral("SELECT pantalla FROM documentos_stock WHERE documento=? "
+                                 "FOR UPDATE"),
+                  {documento}))
+        return std::nullopt;
+    DocumentoRecuperado hecho{documento, {}, {}};
+    if (!q.next())
+        return hecho;
+    hecho.pantalla = q.value(QStringLiteral("pantalla")).toString();
+    q.finish();
+    // Parts deleted meanwhile have no row to join: their units have nowhere to go back to.
+    if (!ejecutar(q,
+                  QStringLiteral("SELECT m.id_articulo, -SUM(m.cantidad) AS tomadas, a.codigo, "
+                                 "a.nombre FROM movimientos_stock m JOIN articulos a ON "
+                                 "a.id=m.id_articulo WHERE m.documento=? GROUP BY m.id_articulo, "
+                                 "a.codigo, a.nombre HAVING tomadas > 0 ORDER BY MIN(m.id)"),
+                  {documento}))
+        return std::nullopt;
+    QList<Recuperado> tomadas;
+    while (q.next())
+        tomadas.append({q.value(QStringLiteral("id_articulo")).toInt(),
+                        q.value(QStringLiteral("codigo")).toLongLong(),
+                        q.value(QStringLiteral("nombre")).toString(),
+                        q.value(QStringLiteral("tomadas")).toInt()});
+    q.finish();
+    const Operacion operacion = Operacion::nueva(documento);
+    QSqlQuery suma = preparar(QStringLiteral("UPDATE articulos SET stock=stock+? WHERE id=?"));
+    for (const Recuperado &parte : std::as_const(tomadas)) {
+        suma.bindValue(0, parte.unidades);
+        suma.bindValue(1, parte.id);
+        if (!ejecutar(suma))
+            return std::nullopt;
+        if (suma.numRowsAffected() == 0)
+            continue;
+        if (!anotar(parte.id, parte.unidades, kRecuperado, operacion))
+            return std::nullopt;
+        hecho.partes << parte;
+    }
+    if (!cerrarDocumento(documento) || !transaccion.confirmar())
+        return std::nullopt;
+    return hecho;
+}
+
 } // namespace
 
-Operacion Operacion::nueva(const QString &documento)
+Operacion Operacion::nueva(const QString &documento, const QString &pantalla)
 {
-    return {QUuid::createUuid().toString(QUuid::WithoutBraces), documento, false};
+    return {QUuid::createUuid().toString(QUuid::WithoutBraces), documento, pantalla, false};
+}
+
+bool cerrarDocumento(const QString &documento)
+{
+    QSqlQuery q;
+    return ejecutar(q, QStringLiteral("DELETE FROM documentos_stock WHERE documento=?"),
+                    {documento});
+}
+
+QList<DocumentoRecuperado> recuperarInterrumpidos()
+{
+    QList<DocumentoRecuperado> recuperados;
+    QSqlQuery q;
+    if (!ejecutar(q,
+                  QStringLiteral("SELECT documento FROM documentos_stock WHERE equipo=? "
+                                 "ORDER BY abierto, documento"),
+                  {texto(QSysInfo::machineHostName())}))
+        return recuperados;
+    QStringList documentos;
+    while (q.next())
+        documentos << q.value(QStringLiteral("documento")).toString();
+    q.finish();
+    for (const QString &documento : std::as_const(documentos)) {
+        const std::optional<DocumentoRecuperado> hecho = recuperar(documento);
+        if (hecho && !hecho->partes.isEmpty())
+            recuperados << *hecho;
+    }
+    return recuperados;
 }
 
 std::optional<QHash<int, qint64>> registrada(const Operacion &operacion)
@@ -97,7 +193,7 @@ Toma tomarUnidad(int id, Operacion &operacion)
         toma.resultado = Resultado::NoExiste;
         return toma;
     }
-    if (!anotar(id, -1, kTomado, operacion))
+    if (!anotar(id, -1, kTomado, operacion) || !abrirDocumento(operacion))
         return toma;
     if (!ejecutar(q, QStringLiteral("SELECT stock FROM articulos WHERE id=?"), {id}))
         return toma;

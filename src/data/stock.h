@@ -33,11 +33,13 @@ enum class Resultado {
 // applying the change a second time.
 struct Operacion {
     // A fresh key for a change not tried yet; documento: what the units are taken for or put
-    // back from (the open screen's pending sale or repair).
-    static Operacion nueva(const QString &documento);
+    // back from (the open screen's pending sale or repair); pantalla: the kind of that
+    // document ("venta", "reparacion"), empty for a change that belongs to no open screen.
+    static Operacion nueva(const QString &documento, const QString &pantalla = {});
 
     QString clave;
     QString documento;
+    QString pantalla;
     // Set by the first try: from then on every try asks the journal first.
     bool intentada = false;
 };
@@ -50,7 +52,9 @@ struct Toma {
 };
 
 // Takes one unit of the part out (stock - 1) and reads back the stored stock, together. The
-// stock may go below 0: a part sold before it was counted in.
+// stock may go below 0: a part sold before it was counted in. An operation with a pantalla
+// also registers its document as open on this workstation (documentos_stock), in the same
+// transaction, so the units come back if the screen ends without closing it.
 Toma tomarUnidad(int id, Operacion &operacion);
 
 // Puts one unit of the part back (stock + 1).
@@ -77,5 +81,33 @@ bool alta(int id, const Operacion &operacion);
 // was left with (by the part's key), empty when it was never stored. Nothing when the server
 // could not be asked (the person was told).
 std::optional<QHash<int, qint64>> registrada(const Operacion &operacion);
+
+// Inside the caller's transaction (the sale's save, the repair's finish): the document is closed,
+// its units are used for good and never come back at a later start. False when the server
+// refused.
+bool cerrarDocumento(const QString &documento);
+
+// The units of one part that came back to stock from documents left open.
+struct Recuperado {
+    int id = 0;
+    qint64 codigo = 0;
+    QString nombre;
+    int unidades = 0;
+};
+
+// What came back from one open document.
+struct DocumentoRecuperado {
+    QString documento;
+    QString pantalla;
+    QList<Recuperado> partes;
+};
+
+// At start, before any screen of this workstation is open: every document this workstation
+// still has open belongs to a screen that no longer exists. Each one, in its own transaction,
+// puts back the units its journal rows took and left taken (journalled as "recuperado"), and
+// is closed: a second start finds nothing. A part deleted meanwhile is skipped. Documents of
+// other workstations are left alone. Only the documents that returned units are listed; one
+// the server refused stays open for the next start (the person was told).
+QList<DocumentoRecuperado> recuperarInterrumpidos();
 
 } // namespace Stock

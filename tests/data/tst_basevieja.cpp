@@ -570,18 +570,23 @@ void tst_BaseVieja::abreLaBaseVieja()
     QCOMPARE(despues.largoClave, 30);
 }
 
-// The stock journal is Nodrel's own table: a database made by the old program gets it at start,
-// without a question and without touching the six tables, InnoDB in utf8mb4 beside the MyISAM
-// ones; a unit taken there is journalled with the part's name read right.
+// The stock journal and the open documents are Nodrel's own tables: a database made by the old
+// program gets them at start, without a question and without touching the six tables, InnoDB in
+// utf8mb4 beside the MyISAM ones; a unit taken there is journalled with the part's name read
+// right.
 void tst_BaseVieja::diarioDeStockAlIniciar()
 {
     const QString tabla = QStringLiteral(
         "SELECT CONCAT_WS(' ', ENGINE, TABLE_COLLATION) FROM information_schema.TABLES "
         "WHERE TABLE_SCHEMA = 'viejo' AND TABLE_NAME = 'movimientos_stock'");
+    const QString documentos = QString(tabla).replace(QStringLiteral("movimientos_stock"),
+                                                      QStringLiteral("documentos_stock"));
     QVERIFY2(valor(tabla).startsWith(u'<'), qPrintable(valor(tabla)));
+    QVERIFY2(valor(documentos).startsWith(u'<'), qPrintable(valor(documentos)));
     Inicio menu;
     QVERIFY(menu.cargar());
     QCOMPARE(valor(tabla), QStringLiteral("InnoDB utf8mb4_general_ci"));
+    QCOMPARE(valor(documentos), QStringLiteral("InnoDB utf8mb4_general_ci"));
     QVERIFY(menu.cargar());
     QVERIFY2(m_mensajes.isEmpty(), qPrintable(textosMostrados().join(u'\n')));
     QCOMPARE(foto().motores.value(QStringLiteral("articulos")), QStringLiteral("MyISAM"));

@@ -44,10 +44,11 @@ void SeleccionArticulos::crearListaDeStock(QWidget *pantalla, const QFont &fuent
 
 SeleccionArticulos::SeleccionArticulos(ListaArticulos *lista, Grilla *stock, Grilla *elegidos,
                                        QLineEdit *total, std::span<const int, kColumnas> anchos,
-                                       QWidget *pantalla)
+                                       QWidget *pantalla, const QString &tipoDocumento)
     : QObject(pantalla), m_lista(lista), m_stock(stock), m_elegidos(elegidos), m_total(total),
       m_anchos(anchos.begin(), anchos.end()), m_pantalla(pantalla),
-      m_documento(QUuid::createUuid().toString(QUuid::WithoutBraces))
+      m_documento(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_tipoDocumento(tipoDocumento)
 {
 }
 
@@ -201,7 +202,7 @@ std::optional<Stock::Operacion> SeleccionArticulos::operacionPara(Pendiente::Tip
         return std::exchange(m_pendiente, std::nullopt)->operacion;
     if (!aclararPendiente())
         return std::nullopt;
-    return Stock::Operacion::nueva(m_documento);
+    return Stock::Operacion::nueva(m_documento, m_tipoDocumento);
 }
 
 void SeleccionArticulos::listar(const QStringList &celdas, qint64 stock)

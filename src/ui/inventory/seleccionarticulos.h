@@ -52,9 +52,15 @@ public:
     // lista, stock: the stock list and its grid; elegidos: the picked units, with kColumnas
     // columns whose widths in twips (anchos) are set at every pick; total: the box with the
     // running total, which the person may also type over; pantalla: the screen, which owns the
-    // messages.
+    // messages; tipoDocumento: what the screen makes ("venta", "reparacion"), as the open
+    // documents name it.
     SeleccionArticulos(ListaArticulos *lista, Grilla *stock, Grilla *elegidos, QLineEdit *total,
-                       std::span<const int, kColumnas> anchos, QWidget *pantalla);
+                       std::span<const int, kColumnas> anchos, QWidget *pantalla,
+                       const QString &tipoDocumento);
+
+    // This screen's pending sale or repair, as the stock journal and the open documents name it:
+    // the screen closes it in the transaction that uses the units for good.
+    const QString &documento() const { return m_documento; }
 
     // Takes one unit of the stock list's current row: out of the stock, into the picked units
     // as their new current row, its price added to the total. Nothing happens with an empty
@@ -126,5 +132,6 @@ private:
     QWidget *m_pantalla;
     // This screen's pending sale or repair, as the stock journal names it.
     QString m_documento;
+    QString m_tipoDocumento;
     std::optional<Pendiente> m_pendiente;
 };

@@ -76,7 +76,8 @@ Ventas::Ventas(QWidget *padre)
 
     m_lista =
         new ListaArticulos(Grid1, Combo1, buscar1, Label8, SeleccionArticulos::kAnchosStock, this);
-    m_seleccion = new SeleccionArticulos(m_lista, Grid1, Grid2, Text2, kAnchosVenta, this);
+    m_seleccion = new SeleccionArticulos(m_lista, Grid1, Grid2, Text2, kAnchosVenta, this,
+                                         QStringLiteral("venta"));
     connect(m_lista, &ListaArticulos::busquedaCambiada, this, &Ventas::actualizar);
     connect(m_seleccion, &SeleccionArticulos::stockCambiado, this, &Ventas::actualizar);
     // The part of the line put back is the record in hand, as for the other lists.
@@ -192,6 +193,9 @@ Ventas::Guardado Ventas::escribir(VentaEscrita &venta)
         if (!ejecutar(q))
             return Guardado::Rechazado;
     }
+    // The units are sold: a later start must not put them back.
+    if (!Stock::cerrarDocumento(m_seleccion->documento()))
+        return Guardado::Rechazado;
     // A commit that fails may have been done by the server all the same: the answer is what
     // was lost.
     return transaccion.confirmar() ? Guardado::Hecho : Guardado::Dudoso;

@@ -82,8 +82,10 @@ Terminacion estadoActual(QSqlQuery &q, const QString &id)
 // connection lost between the two leaves the order pending, to be finished again. Only a
 // pending order finishes: the update asks for it, so of two workstations finishing the same
 // order at once the second waits for the first's lock on the row, then finds it finished and
-// stores nothing.
-Terminacion terminarJuntas(const QString &id, const QVariantList &reparacion)
+// stores nothing. The screen's document (documento) is closed with them: the units are used
+// for good and a later start must not put them back.
+Terminacion terminarJuntas(const QString &id, const QVariantList &reparacion,
+                           const QString &documento)
 {
     Transaccion transaccion;
     if (!transaccion.iniciada())
@@ -102,7 +104,8 @@ Terminacion terminarJuntas(const QString &id, const QVariantList &reparacion)
         return t;
     }
     if (!ejecutar(q, QStringLiteral("INSERT INTO reparaciones VALUES (NULL,?,?,?,?,?)"),
-                  reparacion))
+                  reparacion) ||
+        !Stock::cerrarDocumento(documento))
         return {};
     return {transaccion.confirmar() ? Fin::Hecho : Fin::Rechazado, {}};
 }
@@ -146,7 +149,8 @@ Serviciot::Serviciot(QWidget *padre)
 
     m_lista =
         new ListaArticulos(Grid1, Combo1, buscar1, Label8, SeleccionArticulos::kAnchosStock, this);
-    m_seleccion = new SeleccionArticulos(m_lista, Grid1, Grid2, Text2, kAnchosUsados, this);
+    m_seleccion = new SeleccionArticulos(m_lista, Grid1, Grid2, Text2, kAnchosUsados, this,
+                                         QStringLiteral("reparacion"));
     connect(m_lista, &ListaArticulos::busquedaCambiada, this, &Serviciot::actualizar);
     connect(m_seleccion, &SeleccionArticulos::stockCambiado, this, &Serviciot::actualizar);
     connect(Command1, &QPushButton::clicked, this, &Serviciot::agregar);
@@ -291,7 +295,8 @@ void Serviciot::terminar(const QString &estadoReparacion)
         Conversiones::textoNumero(Conversiones::numeroInicial(Text1->text())),
         estadoReparacion,
     };
-    if (!sePuedeTerminar(terminarJuntas(Text3->text(), reparacion), Text4->text(), this))
+    if (!sePuedeTerminar(terminarJuntas(Text3->text(), reparacion, m_seleccion->documento()),
+                         Text4->text(), this))
         return;
     m_terminada = true;
     m_seleccion->olvidar();

@@ -10,6 +10,7 @@
 #include "ui/shell/comandosprotegidos.h"
 #include "ui/shell/copiaseguridad.h"
 #include "ui/shell/login.h"
+#include "ui/shell/recuperacion.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -97,6 +98,9 @@ bool Inicio::cargar()
         return false;
     Login::grupo = QStringLiteral("venta");
     Module1::usuario.clear();
+    // No screen of this workstation is open yet: units a screen of it still holds taken were
+    // left by one that ended without finishing.
+    Recuperacion::alIniciar(this);
     return true;
 }
 

@@ -16,9 +16,10 @@ public:
     explicit Inicio(QWidget *padre = nullptr);
 
     // What the menu does when it loads: opens the database connection, checks that the
-    // database has the shop's tables and columns, then resets the access group. False when the
-    // connection fails or a table or column is missing (its error has been shown): the program
-    // ends.
+    // database has the shop's tables and columns, puts back the units a sale or repair screen
+    // of this workstation left taken when it ended without finishing (telling the person), then
+    // resets the access group. False when the connection fails or a table or column is missing
+    // (its error has been shown): the program ends.
     bool cargar();
 
 public slots:
