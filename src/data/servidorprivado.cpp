@@ -3,6 +3,7 @@
 #include "data/ajustes.h"
 #include "data/registro.h"
 #include "data/esquema.h"
+#include "data/puesto.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -20,7 +21,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -47,12 +47,6 @@ QString buscarPrograma(const QString &nombre)
     if (ruta.isEmpty())
         ruta = QStandardPaths::findExecutable(nombre, kCarpetasServidor);
     return ruta;
-}
-
-QString usuarioDelSistema()
-{
-    const passwd *pw = getpwuid(geteuid());
-    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
 }
 
 enum class Proceso { Ninguno, Vivo, Terminando };
@@ -209,7 +203,7 @@ int cuentasAbiertas(QSqlDatabase &db, const QString &usuario, QString *error)
 } // namespace
 
 ServidorPrivado::ServidorPrivado(const QString &carpeta)
-    : m_carpeta(QDir(carpeta).absolutePath()), m_usuario(usuarioDelSistema())
+    : m_carpeta(QDir(carpeta).absolutePath()), m_usuario(Puesto::cuenta())
 {
     m_socket = m_carpeta + QStringLiteral("/mysql.sock");
     if (m_socket.toLocal8Bit().size() >= kLargoMaximoSocket) {

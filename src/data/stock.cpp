@@ -2,10 +2,10 @@
 
 #include "data/consulta.h"
 #include "data/module1.h"
+#include "data/puesto.h"
 
 #include <QSet>
 #include <QSqlQuery>
-#include <QSysInfo>
 #include <QUuid>
 
 namespace Stock {
@@ -35,7 +35,7 @@ bool anotar(int id, int cantidad, const QString &tipo, const Operacion &operacio
                                    "preciovta, ?, ?, ?, ?, ?, NOW(), stock FROM articulos "
                                    "WHERE id=?"),
                     {operacion.clave, cantidad, tipo, texto(operacion.documento),
-                     texto(QSysInfo::machineHostName()), texto(Module1::usuario), id});
+                     texto(Puesto::equipo()), texto(Module1::usuario), id});
 }
 
 // Before a try: a retry first asks the journal. True when the caller goes on and applies the
@@ -62,7 +62,7 @@ bool abrirDocumento(const Operacion &operacion)
     return ejecutar(q,
                     QStringLiteral("INSERT IGNORE INTO documentos_stock (documento, equipo, "
                                    "usuario, pantalla, abierto) VALUES (?, ?, ?, ?, NOW())"),
-                    {operacion.documento, texto(QSysInfo::machineHostName()),
+                    {operacion.documento, texto(Puesto::identidad()),
                      texto(Module1::usuario), operacion.pantalla});
 }
 
@@ -140,7 +140,7 @@ QList<DocumentoRecuperado> recuperarInterrumpidos()
     if (!ejecutar(q,
                   QStringLiteral("SELECT documento FROM documentos_stock WHERE equipo=? "
                                  "ORDER BY abierto, documento"),
-                  {texto(QSysInfo::machineHostName())}))
+                  {texto(Puesto::identidad())}))
         return recuperados;
     QStringList documentos;
     while (q.next())

@@ -3,6 +3,7 @@
 #include "pantallaprueba.h"
 #include "pruebaconbase.h"
 
+#include "data/puesto.h"
 #include "data/registro.h"
 #include "data/stock.h"
 #include "ui/common/pantallas.h"
@@ -48,6 +49,7 @@ private slots:
     void loTerminadoNoVuelve_data();
     void loTerminadoNoVuelve();
     void parteBorradaSeSalta();
+    void otraComputadoraNoSeToca_data();
     void otraComputadoraNoSeToca();
 
 private:
@@ -215,20 +217,31 @@ void tst_Recuperacion::parteBorradaSeSalta()
     QCOMPARE(valor("SELECT COUNT(*) FROM documentos_stock"), QStringLiteral("0"));
 }
 
-// A document another workstation has open may belong to a screen open there right now: a
-// start here leaves its units and its row as they are.
+// A document another workstation has open may belong to a screen open there right now, and so
+// may one of another account of this computer: a start here leaves its units and its row as they
+// are.
+void tst_Recuperacion::otraComputadoraNoSeToca_data()
+{
+    QTest::addColumn<QString>("duenio");
+    QTest::newRow("otra computadora") << QStringLiteral("caja-2/ana");
+    QTest::newRow("otra cuenta de esta computadora")
+        << Puesto::equipo() + QStringLiteral("/otra-cuenta");
+}
+
 void tst_Recuperacion::otraComputadoraNoSeToca()
 {
+    QFETCH(QString, duenio);
     Stock::Operacion operacion = Stock::Operacion::nueva(
         QStringLiteral("9d0c6c1e-0000-4000-8000-000000000001"), QStringLiteral("venta"));
     QCOMPARE(Stock::tomarUnidad(m_ids.value(QStringLiteral("Correa")).toInt(), operacion).stock, 4);
-    ejecutarSql(QStringLiteral("UPDATE documentos_stock SET equipo='caja-2'"));
+    QCOMPARE(valor("SELECT equipo FROM documentos_stock"), Puesto::identidad());
+    ejecutarSql(QStringLiteral("UPDATE documentos_stock SET equipo='%1'").arg(duenio));
 
     iniciar();
     QVERIFY2(m_mensajes.isEmpty(), qPrintable(m_mensajes.value(0).texto));
     QCOMPARE(stockDe(QStringLiteral("Correa")), QStringLiteral("4"));
     QCOMPARE(valor("SELECT CONCAT_WS('|', equipo, pantalla) FROM documentos_stock"),
-             QStringLiteral("caja-2|venta"));
+             duenio + QStringLiteral("|venta"));
 }
 
 QTEST_MAIN(tst_Recuperacion)
