@@ -126,6 +126,9 @@ CREATE TABLE IF NOT EXISTS documentos_stock (
     usuario VARCHAR(255) NOT NULL DEFAULT '',
     pantalla VARCHAR(20) NOT NULL,
     abierto DATETIME NOT NULL,
+    -- The journal row that opened it: a document closed by a save and opened again by later
+    -- picks on the same screen counts only what came after.
+    desde BIGINT NOT NULL DEFAULT 0,
     PRIMARY KEY (documento),
     KEY documentos_stock_equipo (equipo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -52,8 +52,10 @@ bool aplicar(Operacion &operacion, std::optional<QHash<int, qint64>> *hecha)
     return true;
 }
 
-// Inside the take's transaction: the first unit a screen takes opens its document; later ones
-// find it there.
+// Inside the take's transaction, right after its journal row: the first unit a screen takes
+// opens its document, from that row on (LAST_INSERT_ID() is its key); later ones find it there.
+// A document a save closed and a later pick on the same screen opened again counts from that
+// pick, so the saved units are never taken for abandoned ones.
 bool abrirDocumento(const Operacion &operacion)
 {
     if (operacion.pantalla.isEmpty())
@@ -61,7 +63,8 @@ bool abrirDocumento(const Operacion &operacion)
     QSqlQuery q;
     return ejecutar(q,
                     QStringLiteral("INSERT IGNORE INTO documentos_stock (documento, equipo, "
-                                   "usuario, pantalla, abierto) VALUES (?, ?, ?, ?, NOW())"),
+                                   "usuario, pantalla, abierto, desde) VALUES (?, ?, ?, ?, NOW(), "
+                                   "LAST_INSERT_ID())"),
                     {operacion.documento, texto(Puesto::identidad()),
                      texto(Module1::usuario), operacion.pantalla});
 }
@@ -77,22 +80,24 @@ std::optional<DocumentoRecuperado> recuperar(const QString &documento)
         return std::nullopt;
     QSqlQuery q;
     if (!ejecutar(q,
-                  QStringLiteral("SELECT pantalla FROM documentos_stock WHERE documento=? "
-                                 "FOR UPDATE"),
+                  QStringLiteral("SELECT pantalla, desde FROM documentos_stock WHERE "
+                                 "documento=? FOR UPDATE"),
                   {documento}))
         return std::nullopt;
     DocumentoRecuperado hecho{documento, {}, {}};
     if (!q.next())
         return hecho;
     hecho.pantalla = q.value(QStringLiteral("pantalla")).toString();
+    const qint64 desde = q.value(QStringLiteral("desde")).toLongLong();
     q.finish();
     // Parts deleted meanwhile have no row to join: their units have nowhere to go back to.
     if (!ejecutar(q,
                   QStringLiteral("SELECT m.id_articulo, -SUM(m.cantidad) AS tomadas, a.codigo, "
                                  "a.nombre FROM movimientos_stock m JOIN articulos a ON "
-                                 "a.id=m.id_articulo WHERE m.documento=? GROUP BY m.id_articulo, "
-                                 "a.codigo, a.nombre HAVING tomadas > 0 ORDER BY MIN(m.id)"),
-                  {documento}))
+                                 "a.id=m.id_articulo WHERE m.documento=? AND m.id>=? GROUP BY "
+                                 "m.id_articulo, a.codigo, a.nombre HAVING tomadas > 0 ORDER BY "
+                                 "MIN(m.id)"),
+                  {documento, desde}))
         return std::nullopt;
     QList<Recuperado> tomadas;
     while (q.next())

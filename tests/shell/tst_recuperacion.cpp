@@ -49,6 +49,7 @@ private slots:
     void loTerminadoNoVuelve_data();
     void loTerminadoNoVuelve();
     void parteBorradaSeSalta();
+    void loGuardadoAntesDeSeguirNoVuelve();
     void otraComputadoraNoSeToca_data();
     void otraComputadoraNoSeToca();
 
@@ -242,6 +243,27 @@ void tst_Recuperacion::otraComputadoraNoSeToca()
     QCOMPARE(stockDe(QStringLiteral("Correa")), QStringLiteral("4"));
     QCOMPARE(valor("SELECT CONCAT_WS('|', equipo, pantalla) FROM documentos_stock"),
              duenio + QStringLiteral("|venta"));
+}
+
+// A sale stored (its document closed) whose screen went on picking, as after a save whose answer
+// was lost, then died: only the units picked after the save come back.
+void tst_Recuperacion::loGuardadoAntesDeSeguirNoVuelve()
+{
+    const QString documento = QStringLiteral("9d0c6c1e-0000-4000-8000-000000000002");
+    const int aguja = m_ids.value(QStringLiteral("Aguja overlock")).toInt();
+    for (int i = 0; i < 2; ++i) {
+        Stock::Operacion operacion = Stock::Operacion::nueva(documento, QStringLiteral("venta"));
+        QCOMPARE(Stock::tomarUnidad(aguja, operacion).resultado, Stock::Resultado::Hecho);
+    }
+    QVERIFY(Stock::cerrarDocumento(documento));
+    Stock::Operacion despues = Stock::Operacion::nueva(documento, QStringLiteral("venta"));
+    QCOMPARE(Stock::tomarUnidad(aguja, despues).stock, 7);
+
+    iniciar();
+    QCOMPARE(stockDe(QStringLiteral("Aguja overlock")), QStringLiteral("8"));
+    QCOMPARE(m_mensajes.size(), 1);
+    QVERIFY2(m_mensajes[0].texto.contains(QStringLiteral("1 × Aguja overlock (1048)")),
+             qPrintable(m_mensajes[0].texto));
 }
 
 QTEST_MAIN(tst_Recuperacion)
