@@ -384,6 +384,9 @@ void comprobarBase(const Cuentas &cuentas, int cortes)
     comprobar(perdidas == 0 && repetidas == 0 && incompletas == 0 && desconocidas == 0 &&
                   huerfanas == 0 && abandonadasGuardadas == 0,
               QStringLiteral("La base no guarda las ventas como se informaron."));
+    comprobar(sinLinea == 0,
+              QStringLiteral("%1 unidades salieron del stock sin una línea de venta guardada.")
+                  .arg(sinLinea));
 }
 
 } // namespace
